@@ -1,0 +1,137 @@
+#include "application.h"
+
+#include "application/errorbox.h"
+#include "forms/form.h"
+#include "sysutils/exceptions.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+
+TApplication *Application = nullptr;
+
+namespace {
+constexpr int startupFailureExitCode = 217;
+}
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    Application = this;
+    // Only closing the main form ends the loop.
+    setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication()
+{
+    qDeleteAll(m_forms);
+    Application = nullptr;
+}
+
+int TApplication::Main(const std::function<void()> &program)
+{
+    try {
+        program();
+    } catch (...) {
+        HandleException(std::current_exception());
+        return startupFailureExitCode;
+    }
+    return 0;
+}
+
+void TApplication::Initialize()
+{
+    setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
+    m_initialized = true;
+}
+
+void TApplication::adoptForm(TForm *form)
+{
+    m_forms.append(form);
+    if (!MainForm)
+        MainForm = form;
+}
+
+void TApplication::Run()
+{
+    if (MainForm && ShowMainForm) {
+        MainForm->setWindowState(Qt::WindowNoState);
+        MainForm->show();
+        MainForm->raise();
+        MainForm->activateWindow();
+    }
+    while (!m_terminated)
+        exec();
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    quit();
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+void TApplication::halt()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void TApplication::HandleException(std::exception_ptr failure)
+{
+    // A failure while a report is open cannot be reported safely.
+    if (m_handlingException)
+        halt();
+    m_handlingException = true;
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EAbort &) {
+        // The silent failure.
+    } catch (const Exception &e) {
+        ShowException(e);
+    } catch (const std::exception &e) {
+        ShowException(Exception(QString::fromUtf8(e.what())));
+    } catch (...) {
+        // Not an Exception at all: nothing to show.
+    }
+    m_handlingException = false;
+}
+
+void TApplication::ShowException(const Exception &e)
+{
+    if (m_noMoreMessages || !m_initialized || m_terminated)
+        return;
+    QString message = e.Message;
+    if (!message.isEmpty() && !message.endsWith(u'.'))
+        message += u'.';
+    if (!ShowErrorBox(Title(), message)) {
+        m_noMoreMessages = true;
+        halt();
+    }
+}
+
+QString TApplication::Title() const
+{
+    return m_title.isEmpty() ? TitleFromProgramFile(applicationFilePath()) : m_title;
+}
+
+QString TitleFromProgramFile(const QString &path)
+{
+    QString name = path;
+    name.replace(u'\\', u'/');
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}

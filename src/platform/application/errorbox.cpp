@@ -1,0 +1,52 @@
+#include "errorbox.h"
+
+#include "application/application.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QMessageBox> newBox(QMessageBox::Icon icon, const QString &text)
+{
+    auto box = std::make_unique<QMessageBox>(icon, Application ? Application->Title() : QString(), text,
+                                QMessageBox::NoButton, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
+} // namespace
+
+QString ErrorBoxText(const QString &message)
+{
+    return QStringLiteral("%1%2Press OK to ignore and risk data corruption.%3Press Cancel to kill "
+                          "the program.")
+        .arg(message, QStringLiteral("\r\r"), QStringLiteral("\r"));
+}
+
+bool ShowErrorBox(const QString &title, const QString &message)
+{
+    // The report's carriage returns are its line breaks on screen.
+    QString text = ErrorBoxText(message);
+    text.replace(u'\r', u'\n');
+    const std::unique_ptr<QMessageBox> box = newBox(QMessageBox::Critical, text);
+    box->setWindowTitle(title);
+    // One role for both keeps them in this order whatever the platform's button layout.
+    QPushButton *ok = box->addButton(QStringLiteral("&OK"), QMessageBox::ActionRole);
+    QPushButton *cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(cancel);
+    box->exec();
+    return box->clickedButton() == ok;
+}
+
+void ShowMessage(const QString &text)
+{
+    const std::unique_ptr<QMessageBox> box = newBox(QMessageBox::NoIcon, text);
+    QPushButton *ok = box->addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    box->exec();
+}

@@ -1,0 +1,7 @@
+#include "image.h"
+
+TImage::TImage(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}

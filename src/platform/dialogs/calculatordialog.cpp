@@ -1,0 +1,6 @@
+#include "calculatordialog.h"
+
+TCalculatorDialog::TCalculatorDialog(QObject *owner)
+    : QObject(owner)
+{
+}

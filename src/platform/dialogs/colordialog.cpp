@@ -1,0 +1,6 @@
+#include "colordialog.h"
+
+TColorDialog::TColorDialog(QObject *owner)
+    : QObject(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "fontdialog.h"
+
+TFontDialog::TFontDialog(QObject *owner)
+    : QObject(owner)
+{
+}

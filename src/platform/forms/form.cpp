@@ -1,0 +1,46 @@
+#include "form.h"
+
+#include "application/application.h"
+#include "forms/formreader.h"
+
+#include <QCloseEvent>
+
+TForm::TForm(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void TForm::InitInheritedComponent()
+{
+    ReadFormDescriptions(this);
+}
+
+void TForm::SetTabOrderList(const QList<QWidget *> &controls)
+{
+    m_tabOrder = controls;
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // With no active control stored, the first control in tab order that accepts focus has it.
+    if (focusWidget())
+        return;
+    for (QWidget *control : std::as_const(m_tabOrder)) {
+        if (control->isEnabled() && control->isVisibleTo(this)
+            && control->focusPolicy() & Qt::TabFocus) {
+            control->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    // Closing the main form ends the application; the form itself lives on until the end.
+    if (Application && Application->MainForm == this)
+        Application->Terminate();
+    event->accept();
+}

@@ -1,0 +1,71 @@
+#include "font.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
+#include <cmath>
+
+int TFont::Size() const
+{
+    const int points = int(std::lround(std::abs(Height) * 72.0 / PixelsPerInch));
+    return Height < 0 ? points : -points;
+}
+
+void TFont::SetSize(int points)
+{
+    Height = -int(std::lround(points * double(PixelsPerInch) / 72.0));
+}
+
+QFont TFont::toQFont(const QFont &base) const
+{
+    QFont font = base;
+    if (Name != QLatin1String("default"))
+        font.setFamilies({Name});
+    if (Height < 0) {
+        font.setPixelSize(-Height);
+    } else if (Height > 0) {
+        // A cell height includes the internal leading: scale the em size down to fit the cell.
+        font.setPixelSize(Height);
+        const int cell = QFontMetrics(font).height();
+        if (cell > Height)
+            font.setPixelSize(std::max(1, int(std::lround(double(Height) * Height / cell))));
+    }
+    font.setBold(Style.testFlag(fsBold));
+    font.setItalic(Style.testFlag(fsItalic));
+    font.setUnderline(Style.testFlag(fsUnderline));
+    font.setStrikeOut(Style.testFlag(fsStrikeOut));
+    if (Pitch == fpFixed) {
+        font.setFixedPitch(true);
+        font.setStyleHint(QFont::TypeWriter);
+    } else if (Pitch == fpVariable) {
+        font.setFixedPitch(false);
+    }
+    switch (Quality) {
+    case fqNonAntialiased:
+        font.setStyleStrategy(QFont::NoAntialias);
+        break;
+    case fqAntialiased:
+    case fqCleartype:
+    case fqCleartypeNatural:
+        font.setStyleStrategy(QFont::PreferAntialias);
+        break;
+    default:
+        break;
+    }
+    return font;
+}
+
+void ApplyFont(QWidget *widget, const TFont &font)
+{
+    widget->setFont(font.toQFont(QApplication::font(widget)));
+    QPalette palette = widget->palette();
+    const QPalette standard = QApplication::palette(widget);
+    const QColor color = ColorToQColor(font.Color, standard);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, role,
+                             color.isValid() ? color : standard.color(group, role));
+        }
+    }
+    widget->setPalette(palette);
+}

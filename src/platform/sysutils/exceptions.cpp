@@ -1,0 +1,27 @@
+#include "exceptions.h"
+
+Exception::Exception(const QString &message)
+    : Message(message)
+    , m_what(message.toUtf8())
+{
+}
+
+const char *Exception::what() const noexcept
+{
+    return m_what.constData();
+}
+
+EFOpenError::EFOpenError(const QString &fileName)
+    : EFileStreamError(QStringLiteral("Unable to open file \"%1\"").arg(fileName))
+{
+}
+
+EFCreateError::EFCreateError(const QString &fileName)
+    : EFileStreamError(QStringLiteral("Unable to create file \"%1\"").arg(fileName))
+{
+}
+
+EWriteError::EWriteError()
+    : EStreamError(QStringLiteral("Stream write error"))
+{
+}
