@@ -1,9 +1,120 @@
 #include "filedialogs.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QScopeGuard>
+#include <QWidget>
+
+namespace {
+
+// The type list of a Filter text, as Qt's dialog takes it ("description (pattern pattern ...)")
+// and as it reports the selected type: with its details hidden, by the description alone.
+struct FileTypes
+{
+    QStringList nameFilters;
+    QStringList descriptions;
+
+    explicit FileTypes(const QString &filter)
+    {
+        const QStringList parts = filter.split(u'|');
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+            QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+            for (QString &pattern : patterns) {
+                // "*.*" names every file, also one without an extension.
+                pattern = pattern.trimmed();
+                if (pattern == QLatin1String("*.*"))
+                    pattern = QStringLiteral("*");
+            }
+            nameFilters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
+            descriptions << parts[i].trimmed();
+        }
+    }
+
+    // The 1-based position of the type the dialog reports, or 0 when it is none of them.
+    int position(const QString &selected) const
+    {
+        qsizetype index = descriptions.indexOf(selected.trimmed());
+        if (index < 0)
+            index = nameFilters.indexOf(selected);
+        return int(index) + 1;
+    }
+};
+
+QWidget *ownerWindow(const QObject *component)
+{
+    for (QObject *o = component->parent(); o; o = o->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(o))
+            return widget->window();
+    }
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
 TOpenDialog::TOpenDialog(QObject *owner)
     : QObject(owner)
+{ }
+
+bool TOpenDialog::Execute()
 {
+    // Whatever the dialog or a panel in it does, relative names keep meaning what they meant.
+    const QString currentDir = QDir::currentPath();
+    const auto restoreCurrentDir = qScopeGuard([&] { QDir::setCurrent(currentDir); });
+
+    QFileDialog dialog(ownerWindow(this));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!Title.isEmpty())
+        dialog.setWindowTitle(Title);
+    dialog.setAcceptMode(isSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!isSaveDialog() && Options.testFlag(ofFileMustExist)
+                           ? QFileDialog::ExistingFile
+                           : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !Options.testFlag(ofOverwritePrompt));
+    dialog.setViewMode(Options.testFlag(ofViewDetail) ? QFileDialog::Detail : QFileDialog::List);
+    dialog.setSizeGripEnabled(Options.testFlag(ofEnableSizing));
+    QString suffix = DefaultExt;
+    dialog.setDefaultSuffix(suffix.startsWith(u'.') ? suffix.mid(1) : suffix);
+
+    if (!InitialDir.isEmpty())
+        dialog.setDirectory(InitialDir);
+    const FileTypes types(Filter);
+    if (!types.nameFilters.isEmpty()) {
+        dialog.setNameFilters(types.nameFilters);
+        dialog.selectNameFilter(
+            types.nameFilters.value(FilterIndex - 1, types.nameFilters.constFirst()));
+    }
+    if (!FileName.isEmpty())
+        dialog.selectFile(FileName);
+
+    // The component follows the dialog while it is open, so a cancelled run keeps the type and
+    // the item the user selected last.
+    connect(&dialog, &QFileDialog::currentChanged, this, [this](const QString &path) {
+        if (!path.isEmpty())
+            FileName = path;
+    });
+    connect(&dialog, &QFileDialog::filterSelected, this, [this, &types](const QString &filter) {
+        if (const int position = types.position(filter))
+            FilterIndex = position;
+    });
+
+    prepareDialog(dialog);
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    if (confirmed && !dialog.selectedFiles().isEmpty())
+        FileName = dialog.selectedFiles().constFirst();
+    if (const int position = types.position(dialog.selectedNameFilter()))
+        FilterIndex = position;
+    const qsizetype separator = FileName.lastIndexOf(u'/');
+    if (separator >= 0)
+        InitialDir = FileName.left(separator + 1);
+    dialogClosed(dialog, confirmed);
+    return confirmed;
 }
+
+void TOpenDialog::prepareDialog(QFileDialog &) { }
+
+void TOpenDialog::dialogClosed(QFileDialog &, bool) { }
 
 TSaveDialog::TSaveDialog(QObject *owner)
     : TOpenDialog(owner)

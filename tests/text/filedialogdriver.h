@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QWidget;
+
+// Works Qt's widget file dialog as a user would: through its name box, type list and buttons.
+namespace FileDialogDriver {
+
+// The open window as a file dialog; fails the test when it is something else.
+QFileDialog *fileDialog(QWidget *window);
+
+QString nameBoxText(QFileDialog *dialog);
+QStringList typeList(QFileDialog *dialog);
+int selectedType(QFileDialog *dialog);
+// Steps the type list down to `index` (0-based) with the keyboard.
+void chooseType(QFileDialog *dialog, int index);
+// Clicks the item `name` in the file list of the folder shown, once the list holds it.
+void clickItem(QFileDialog *dialog, const QString &name);
+// Replaces the name box's text by typing `name` and presses Enter.
+void confirmName(QFileDialog *dialog, const QString &name);
+// Presses Escape.
+void cancel(QFileDialog *dialog);
+
+} // namespace FileDialogDriver
