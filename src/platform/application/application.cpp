@@ -43,6 +43,8 @@ int TApplication::Main(const std::function<void()> &program)
 void TApplication::Initialize()
 {
     setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
+    // Wayland compositors find the taskbar icon through the installed desktop entry.
+    setDesktopFileName(QStringLiteral("io.github.tulimov.DialogsLab"));
     m_initialized = true;
 }
 
