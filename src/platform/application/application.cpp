@@ -3,6 +3,7 @@
 #include "application/errorbox.h"
 #include "forms/form.h"
 #include "sysutils/exceptions.h"
+#include "sysutils/formatsettings.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -19,6 +20,8 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     Application = this;
+    // The user's regional settings, as they are now, for the whole run.
+    GetFormatSettings();
     // Only closing the main form ends the loop.
     setQuitOnLastWindowClosed(false);
 }
