@@ -1,6 +1,7 @@
 #include "memo.h"
 
 #include <QApplication>
+#include <QMimeData>
 
 TMemo::TMemo(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -8,6 +9,8 @@ TMemo::TMemo(QWidget *parent)
 {
     // Long lines wrap at the edge; no scroll bars, the caret reaches what is hidden.
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A word longer than the width is broken where it meets the edge.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
@@ -42,4 +45,12 @@ bool TMemo::WordWrap() const
 void TMemo::SetWordWrap(bool on)
 {
     setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+QMimeData *TMemo::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    auto *data = new QMimeData;
+    data->setText(Lines->textBetween(cursor.selectionStart(), cursor.selectionEnd(), u"\n"));
+    return data;
 }

@@ -30,6 +30,10 @@ public:
     bool WantTabs() const { return !tabChangesFocus(); }
     void SetWantTabs(bool on) { setTabChangesFocus(!on); }
 
+protected:
+    // Copies the selection as the text holds it, not as the document breaks it into blocks.
+    QMimeData *createMimeDataFromSelection() const override;
+
 private:
     TColor m_color = clDefault;
     TFont m_font;

@@ -1,60 +1,147 @@
 #include "memolines.h"
 
+#include "controls/blockjoins.h"
+#include "sysutils/filebytes.h"
+#include "sysutils/safefile.h"
+#include "sysutils/textcodec.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace {
+
+// The document counts its positions in int; this leaves room for the breaks of long lines.
+constexpr qint64 maxFileSize = 2'000'000'000;
+// Text goes into the document and out of it a piece at a time, so that it is never held
+// whole beside the document.
+constexpr qsizetype pieceSize = qsizetype(1) << 22;
+
+} // namespace
+
 TMemoLines::TMemoLines(QPlainTextEdit *editor)
     : QObject(editor)
     , m_editor(editor)
-{
-}
+    , m_joins(new BlockJoinTracker(editor->document()))
+{ }
 
 QString TMemoLines::Text() const
 {
+    return textBetween(0, m_editor->document()->characterCount() - 1, u"\r\n");
+}
+
+QString TMemoLines::textBetween(int from, int to, QStringView lineBreak) const
+{
+    QTextCursor cursor(m_editor->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
     QString text;
-    const QTextDocument *doc = m_editor->document();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (block != doc->begin())
-            text += QLatin1String("\r\n");
-        text += block.text();
-    }
+    TextEncoder(m_joins->joins(), from).encodeUtf16(cursor.selectedText(), text, lineBreak);
     return text;
 }
 
 void TMemoLines::SetText(const QString &text)
 {
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_editor->setPlainText(plain);
+    TextDecoder decoder;
+    QString blocks;
+    decoder.decodeUtf16(text, blocks);
+    m_joins->clear();
+    m_editor->setPlainText(blocks);
+    m_joins->append(decoder.joins(), 0);
+}
+
+bool TMemoLines::endsWithLineBreak() const
+{
+    const QTextDocument *doc = m_editor->document();
+    const QTextBlock last = doc->lastBlock();
+    if (doc->blockCount() < 2 || !last.text().isEmpty())
+        return false;
+    const QList<BlockJoin> &joins = m_joins->joins();
+    return joins.isEmpty() || joins.constLast().position != last.position();
 }
 
 int TMemoLines::Count() const
 {
-    // A final line break starts no further line.
     const QTextDocument *doc = m_editor->document();
-    const int blocks = doc->blockCount();
-    return doc->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
+    if (doc->isEmpty())
+        return 0;
+    const int lineBreaks = doc->blockCount() - 1 - int(m_joins->joins().size());
+    return endsWithLineBreak() ? lineBreaks : lineBreaks + 1;
 }
 
 int TMemoLines::Add(const QString &line)
 {
     QTextDocument *doc = m_editor->document();
-    const bool needsBreakFirst = !doc->lastBlock().text().isEmpty();
     const int index = Count();
+    const bool breakFirst = !doc->isEmpty() && !endsWithLineBreak();
+    const int end = doc->characterCount() - 1;
+
+    QString blocks;
+    if (breakFirst)
+        blocks += u'\n';
+    TextDecoder decoder;
+    decoder.decodeUtf16(line, blocks);
+    blocks += u'\n';
 
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    if (needsBreakFirst)
-        cursor.insertBlock();
-    cursor.insertText(line);
-    cursor.insertBlock();
-    cursor.endEditBlock();
+    cursor.insertText(blocks);
     doc->setUndoRedoEnabled(true);
+    m_joins->append(decoder.joins(), end + (breakFirst ? 1 : 0));
 
     m_editor->setTextCursor(cursor);
     return index;
+}
+
+void TMemoLines::LoadFromFile(const QString &fileName)
+{
+    const QByteArray bytes = ReadFileBytes(fileName, maxFileSize);
+
+    QTextDocument *doc = m_editor->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    TextDecoder decoder;
+    QString piece;
+    QTextCursor end(doc);
+    m_joins->clear();
+    qsizetype done = 0;
+    bool more = true;
+    do {
+        const qsizetype size = std::min(pieceSize, bytes.size() - done);
+        piece.resize(0);
+        more = decoder.decodeUtf8(QByteArrayView(bytes).sliced(done, size), piece);
+        done += size;
+        if (done == size) {
+            // The first piece replaces the whole text, as a fresh text with no undo history.
+            m_editor->setPlainText(piece);
+            doc->setUndoRedoEnabled(false);
+        } else {
+            end.movePosition(QTextCursor::End);
+            end.insertText(piece);
+        }
+    } while (more && done < bytes.size());
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+    m_joins->append(decoder.joins(), 0);
+}
+
+void TMemoLines::SaveToFile(const QString &fileName) const
+{
+    SafeFile file(fileName);
+    QTextDocument *doc = m_editor->document();
+    const int length = doc->characterCount() - 1;
+    TextEncoder encoder(m_joins->joins(), 0);
+    QTextCursor cursor(doc);
+    QByteArray bytes;
+    for (int from = 0; from < length;) {
+        const int to = int(std::min<qsizetype>(length, from + pieceSize));
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        bytes.resize(0);
+        encoder.encodeUtf8(cursor.selectedText(), bytes);
+        file.write(bytes);
+        from = to;
+    }
+    file.commit();
 }

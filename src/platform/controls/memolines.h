@@ -2,10 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
+class BlockJoinTracker;
 class QPlainTextEdit;
 
-// The text area's text seen as a list of lines joined by CR LF.
+// The text area's text seen as a list of lines joined by CR LF, and the text files it is
+// loaded from and saved to. The text is held exactly: what a file held (up to its first NUL)
+// is what a save writes back.
 class TMemoLines : public QObject
 {
     Q_OBJECT
@@ -22,6 +26,21 @@ public:
     // not entered in the undo history; the caret ends on the empty line after it.
     int Add(const QString &line);
 
+    // Replaces the whole text with the text of a UTF-8 file (see TextDecoder). EFOpenError when
+    // the file cannot be opened, EReadError when it cannot be read or is too large; the text is
+    // unchanged then.
+    void LoadFromFile(const QString &fileName);
+    // Writes the text as UTF-8 without byte-order mark, line breaks CR LF, nothing added.
+    // EFCreateError when the file cannot be created, EWriteError when not all of it could be
+    // written; an existing file is unchanged then.
+    void SaveToFile(const QString &fileName) const;
+
+    // The text between two positions of the document, with `lineBreak` for line breaks.
+    QString textBetween(int from, int to, QStringView lineBreak) const;
+
 private:
+    bool endsWithLineBreak() const;
+
     QPlainTextEdit *m_editor;
+    BlockJoinTracker *m_joins;
 };

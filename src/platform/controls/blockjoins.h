@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sysutils/textcodec.h"
+
+#include <QList>
+#include <QObject>
+
+class QTextDocument;
+
+// The breaks of a text area's document that are no line breaks (see BlockJoin), kept in step
+// with every change to the document: a join moves with the text after it, and goes when the
+// break it names is deleted.
+class BlockJoinTracker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BlockJoinTracker(QTextDocument *document);
+
+    const QList<BlockJoin> &joins() const { return m_joins; }
+    // Joins at positions counted from `offset`, all after the present ones.
+    void append(const QList<BlockJoin> &joins, int offset);
+    void clear() { m_joins.clear(); }
+
+private:
+    void contentsChanged(int position, int removed, int added);
+    bool isBlockStart(int position) const;
+
+    QTextDocument *m_document;
+    QList<BlockJoin> m_joins;
+};
