@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -11,7 +12,7 @@
 
 namespace Modal {
 
-void whenOpen(std::function<void(QWidget *)> step, int timeoutMs)
+QObject *whenOpen(std::function<void(QWidget *)> step, int timeoutMs)
 {
     QWidget *before = QApplication::activeModalWidget();
     auto *timer = new QTimer(qApp);
@@ -33,12 +34,13 @@ void whenOpen(std::function<void(QWidget *)> step, int timeoutMs)
         }
     });
     timer->start(interval);
+    return timer;
 }
 
 QString answerMessageBox(const std::function<void()> &action, const QString &button)
 {
     auto text = std::make_shared<QString>();
-    whenOpen([=](QWidget *window) {
+    const QPointer<QObject> watcher = whenOpen([=](QWidget *window) {
         auto *box = qobject_cast<QMessageBox *>(window);
         if (!box)
             return;
@@ -51,6 +53,7 @@ QString answerMessageBox(const std::function<void()> &action, const QString &but
         }
     });
     action();
+    delete watcher.data();
     return *text;
 }
 

@@ -7,13 +7,13 @@
 
 // Like QTEST_MAIN, with the program's own application object, initialised, so that handlers run
 // under its guard and failures reach its error report.
-#define PLATFORM_TEST_MAIN(TestObject)                                                            \
-    int main(int argc, char *argv[])                                                              \
-    {                                                                                             \
-        TApplication app(argc, argv);                                                             \
-        RequireDerivedFormResource = true;                                                        \
-        app.Initialize();                                                                         \
-        TestObject tc;                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                \
-        return QTest::qExec(&tc, argc, argv);                                                     \
+#define PLATFORM_TEST_MAIN(TestObject)                                                             \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        TApplication app(argc, argv);                                                              \
+        RequireDerivedFormResource = true;                                                         \
+        app.Initialize();                                                                          \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

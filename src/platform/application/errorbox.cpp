@@ -3,15 +3,38 @@
 #include "application/application.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <memory>
 
 namespace {
 
+// Gives the window and the control that had the focus before a box opened their focus back.
+class FocusKeeper
+{
+public:
+    FocusKeeper()
+        : m_window(QApplication::activeWindow())
+        , m_control(QApplication::focusWidget())
+    {}
+    ~FocusKeeper()
+    {
+        if (m_window)
+            m_window->activateWindow();
+        if (m_control)
+            m_control->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_control;
+};
+
 std::unique_ptr<QMessageBox> newBox(QMessageBox::Icon icon, const QString &text)
 {
-    auto box = std::make_unique<QMessageBox>(icon, Application ? Application->Title() : QString(), text,
-                                QMessageBox::NoButton, QApplication::activeWindow());
+    auto box
+        = std::make_unique<QMessageBox>(icon, Application ? Application->Title() : QString(), text,
+                                        QMessageBox::NoButton, QApplication::activeWindow());
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     return box;
@@ -38,6 +61,7 @@ bool ShowErrorBox(const QString &title, const QString &message)
     QPushButton *cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(cancel);
+    const FocusKeeper focus;
     box->exec();
     return box->clickedButton() == ok;
 }
@@ -48,5 +72,6 @@ void ShowMessage(const QString &text)
     QPushButton *ok = box->addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
+    const FocusKeeper focus;
     box->exec();
 }

@@ -7,8 +7,7 @@
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent)
-{
-}
+{}
 
 void TForm::InitInheritedComponent()
 {

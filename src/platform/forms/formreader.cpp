@@ -47,8 +47,7 @@ public:
     Reader(TForm *form, const QString &source)
         : m_form(form)
         , m_source(source)
-    {
-    }
+    {}
 
     void read(const QJsonObject &description)
     {
@@ -73,8 +72,9 @@ private:
 
     QString nameOf(const QObject *object) const
     {
-        return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
-                                              : object->objectName();
+        return object->objectName().isEmpty()
+            ? QString::fromLatin1(object->metaObject()->className())
+            : object->objectName();
     }
 
     void readComponent(const QJsonValue &value)
@@ -141,8 +141,8 @@ private:
     // Position, size, tab order and events: settings every control has.
     bool applyControlSetting(QWidget *control, const QString &key, const QJsonValue &value)
     {
-        static const QStringList geometry{"Left", "Top", "Width", "Height", "ClientWidth",
-                                          "ClientHeight"};
+        static const QStringList geometry{"Left",   "Top",         "Width",
+                                          "Height", "ClientWidth", "ClientHeight"};
         if (geometry.contains(key)) {
             const int v = integer(value, key);
             if (key == QLatin1String("Left"))
@@ -250,13 +250,15 @@ private:
             QStringList keys;
             for (const QJsonValue &item : value.toArray())
                 keys.append(item.toString());
-            v = keys.isEmpty() ? 0 : enumerator.keysToValue(keys.join(u'|').toUtf8().constData(), &ok);
+            v = keys.isEmpty() ? 0
+                               : enumerator.keysToValue(keys.join(u'|').toUtf8().constData(), &ok);
             ok = ok || keys.isEmpty();
         } else if (value.isString()) {
             v = enumerator.keyToValue(value.toString().toUtf8().constData(), &ok);
         }
         if (!ok)
-            fail(QStringLiteral("%1: not a value of %2").arg(key, QLatin1String(enumerator.name())));
+            fail(
+                QStringLiteral("%1: not a value of %2").arg(key, QLatin1String(enumerator.name())));
         return v;
     }
 
@@ -328,7 +330,8 @@ void ReadFormDescriptions(TForm *form)
         if (!file.exists())
             continue;
         if (!file.open(QIODevice::ReadOnly))
-            throw EFormDescriptionError(QStringLiteral("Form description %1 cannot be read").arg(path));
+            throw EFormDescriptionError(
+                QStringLiteral("Form description %1 cannot be read").arg(path));
         ReadFormDescription(form, file.readAll(), path);
         found = true;
     }
