@@ -1,5 +1,8 @@
 #include "unit1.h"
 
+#include "sysutils/datetext.h"
+#include "sysutils/numbertext.h"
+
 TL4_5_Tulimov_Form1 *L4_5_Tulimov_Form1 = nullptr;
 
 // Text file commands.
@@ -34,10 +37,16 @@ void TL4_5_Tulimov_Form1::Button6Click(QObject *)
 
 void TL4_5_Tulimov_Form1::Button7Click(QObject *)
 {
+    if (!CalendarDialog1->Execute())
+        return;
+    Memo1->Lines->Add(DateToStr(CalendarDialog1->Date));
 }
 
 void TL4_5_Tulimov_Form1::Button8Click(QObject *)
 {
+    if (!CalculatorDialog1->Execute())
+        return;
+    Memo1->Lines->Add(FloatToStr(CalculatorDialog1->Value));
 }
 
 // Picture file commands.

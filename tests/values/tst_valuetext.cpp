@@ -236,7 +236,7 @@ namespace {
 CalculatorEngine::Key keyNamed(const QString &caption)
 {
     using K = CalculatorEngine::Key;
-    static const QHash<QString, K> keys {
+    static const QHash<QString, K> keys{
         {"0", K::Digit0},        {"1", K::Digit1},       {"2", K::Digit2},
         {"3", K::Digit3},        {"4", K::Digit4},       {"5", K::Digit5},
         {"6", K::Digit6},        {"7", K::Digit7},       {"8", K::Digit8},

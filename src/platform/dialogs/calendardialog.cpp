@@ -1,10 +1,20 @@
 #include "calendardialog.h"
 
-#include <QDate>
+#include "dialogs/calendarwindow.h"
+#include "dialogs/dialogowner.h"
 
 TCalendarDialog::TCalendarDialog(QObject *owner)
     : QObject(owner)
     // Today, as a whole day, until a description or a choice says otherwise.
-    , Date(double(QDate(1899, 12, 30).daysTo(QDate::currentDate())))
+    , Date(QDateToDateTime(QDate::currentDate()))
+{ }
+
+bool TCalendarDialog::Execute()
 {
+    CalendarWindow window(Title, DateTimeToQDate(Date), OKCaption, CancelCaption,
+                          DialogOwner(this));
+    if (window.exec() != QDialog::Accepted)
+        return false;
+    Date = QDateToDateTime(window.chosenDate());
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sysutils/datetime.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,7 +17,11 @@ class TCalendarDialog : public QObject
 public:
     explicit TCalendarDialog(QObject *owner = nullptr);
 
-    double Date;
+    // Shows a new calendar window, centred over the main window and opened on Date, until the
+    // user accepts or cancels. True when a day was accepted: Date then holds it, a whole day.
+    bool Execute();
+
+    TDateTime Date;
     QString OKCaption = QStringLiteral("&OK");
     QString CancelCaption = QStringLiteral("Cancel");
     QString Title = QStringLiteral("Select a date");

@@ -1,0 +1,232 @@
+#include "calculatorwindow.h"
+
+#include "dialogs/calculatorpictures.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr QSize clientSize(242, 159);
+constexpr int margin = 6;
+constexpr int keyWidth = 34;
+constexpr int keyHeight = 21;
+constexpr int columnStep = keyWidth + 4;
+constexpr int rowStep = keyHeight + 4;
+constexpr int firstRowTop = 35;
+// Column 0 is the memory column; the other keys start a little further right.
+constexpr int firstMainColumnLeft = margin + keyWidth + 10;
+
+QRect keyRect(int row, int column, int span)
+{
+    const int left = column == 0 ? margin : firstMainColumnLeft + (column - 1) * columnStep;
+    return {left, firstRowTop + row * rowStep,
+            keyWidth * span + (columnStep - keyWidth) * (span - 1), keyHeight};
+}
+
+struct KeyPlace
+{
+    const char16_t *caption;
+    CalculatorEngine::Key key;
+    int row;
+    int column;
+    int span = 1;
+    std::optional<CalculatorPicture> picture = std::nullopt;
+};
+
+using K = CalculatorEngine::Key;
+using P = CalculatorPicture;
+
+// The decimal key (caption empty here) is captioned with the regional separator.
+constexpr std::array keyPlaces{
+    KeyPlace{u"<-", K::Backspace, 0, 1, 2},
+    KeyPlace{u"C", K::Clear, 0, 3},
+    KeyPlace{u"MP", K::MemoryAdd, 1, 0},
+    KeyPlace{u"7", K::Digit7, 1, 1},
+    KeyPlace{u"8", K::Digit8, 1, 2},
+    KeyPlace{u"9", K::Digit9, 1, 3},
+    KeyPlace{u"/", K::Divide, 1, 4},
+    KeyPlace{u"sqrt", K::Sqrt, 1, 5},
+    KeyPlace{u"MS", K::MemoryStore, 2, 0},
+    KeyPlace{u"4", K::Digit4, 2, 1},
+    KeyPlace{u"5", K::Digit5, 2, 2},
+    KeyPlace{u"6", K::Digit6, 2, 3},
+    KeyPlace{u"*", K::Multiply, 2, 4, 1, P::Multiply},
+    KeyPlace{u"%", K::Percent, 2, 5},
+    KeyPlace{u"MR", K::MemoryRecall, 3, 0},
+    KeyPlace{u"1", K::Digit1, 3, 1},
+    KeyPlace{u"2", K::Digit2, 3, 2},
+    KeyPlace{u"3", K::Digit3, 3, 3},
+    KeyPlace{u"-", K::Subtract, 3, 4, 1, P::Minus},
+    KeyPlace{u"1/x", K::Reciprocal, 3, 5},
+    KeyPlace{u"MC", K::MemoryClear, 4, 0},
+    KeyPlace{u"0", K::Digit0, 4, 1},
+    KeyPlace{u"\u00B1", K::Sign, 4, 2, 1, P::PlusMinus},
+    KeyPlace{u"", K::Decimal, 4, 3},
+    KeyPlace{u"+", K::Add, 4, 4, 1, P::Plus},
+    KeyPlace{u"=", K::Equals, 4, 5},
+};
+
+std::optional<CalculatorEngine::Key> keyForCharacter(QChar c, QChar decimalSeparator)
+{
+    if (c >= u'0' && c <= u'9')
+        return CalculatorEngine::Key(K::Digit0 + (c.unicode() - u'0'));
+    if (c == u'.' || c == u',' || c == decimalSeparator)
+        return K::Decimal;
+    switch (c.unicode()) {
+    case u'+':
+        return K::Add;
+    case u'-':
+        return K::Subtract;
+    case u'*':
+        return K::Multiply;
+    case u'/':
+        return K::Divide;
+    case u'%':
+        return K::Percent;
+    case u'=':
+        return K::Equals;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+CalculatorWindow::CalculatorWindow(const QString &title, double value, double memory,
+                                   QChar decimalSeparator, int precision, QWidget *owner)
+    : QDialog(owner,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
+    , m_engine(value, memory, decimalSeparator, precision)
+    , m_display(new QLabel(this))
+    , m_memoryIndicator(new QLabel(this))
+{
+    setWindowTitle(title);
+    QFont keyFont(QStringLiteral("MS Sans Serif"), 8);
+    keyFont.setBold(true);
+    setFont(keyFont);
+    setFixedSize(clientSize);
+    // The window itself takes the keyboard; keys never take the focus, so Enter and Esc never
+    // reach a button or the dialog's own accept and reject.
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_display->setAccessibleName(QStringLiteral("Display"));
+    m_display->setGeometry(margin, 5, clientSize.width() - 2 * margin, 24);
+    m_display->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_display->setMargin(2);
+    m_display->setAutoFillBackground(true);
+    QPalette white = m_display->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    m_display->setPalette(white);
+
+    m_memoryIndicator->setAccessibleName(QStringLiteral("Memory"));
+    m_memoryIndicator->setGeometry(keyRect(0, 0, 1));
+    m_memoryIndicator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_memoryIndicator->setAlignment(Qt::AlignCenter);
+
+    addKeys();
+    refresh();
+}
+
+void CalculatorWindow::addKeys()
+{
+    for (const KeyPlace &place : keyPlaces) {
+        const QString caption = place.key == K::Decimal ? QString(m_engine.decimalSeparator())
+                                                        : QString::fromUtf16(place.caption);
+        QPushButton *key = addKey(caption, place.row, place.column, place.span);
+        if (place.picture) {
+            key->setText(QString());
+            key->setIcon(CalculatorKeyPicture(*place.picture));
+        }
+        connect(key, &QPushButton::clicked, this, [this, k = place.key] { press(k); });
+    }
+    QPushButton *ok = addKey(QStringLiteral("OK"), 0, 4);
+    ok->setText(QString());
+    ok->setIcon(CalculatorKeyPicture(CalculatorPicture::Ok));
+    connect(ok, &QPushButton::clicked, this, &CalculatorWindow::ok);
+    QPushButton *cancel = addKey(QStringLiteral("Cancel"), 0, 5);
+    cancel->setText(QString());
+    cancel->setIcon(CalculatorKeyPicture(CalculatorPicture::Cancel));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// A key that shows `caption`; keys that show a picture instead keep it as their accessible name.
+QPushButton *CalculatorWindow::addKey(const QString &caption, int row, int column, int span)
+{
+    auto *key = new QPushButton(caption, this);
+    key->setAccessibleName(caption);
+    key->setGeometry(keyRect(row, column, span));
+    key->setFocusPolicy(Qt::NoFocus);
+    key->setAutoDefault(false);
+    return key;
+}
+
+void CalculatorWindow::press(CalculatorEngine::Key key)
+{
+    m_engine.press(key);
+    refresh();
+}
+
+void CalculatorWindow::ok()
+{
+    const bool accepted = m_engine.accept(&m_value);
+    refresh();
+    if (accepted)
+        accept();
+}
+
+void CalculatorWindow::refresh()
+{
+    m_display->setText(m_engine.display());
+    m_memoryIndicator->setText(m_engine.memory() != 0 ? QStringLiteral("M") : QString());
+}
+
+void CalculatorWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        press(K::Equals);
+        return;
+    case Qt::Key_Escape:
+        press(K::Clear);
+        return;
+    case Qt::Key_Backspace:
+        press(K::Backspace);
+        return;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.size() == 1) {
+        if (const auto key = keyForCharacter(text.front(), m_engine.decimalSeparator())) {
+            press(*key);
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CalculatorWindow::showEvent(QShowEvent *event)
+{
+    // Centred on the screen, not over the owner; placed once the window exists, when its frame
+    // is known.
+    QDialog::showEvent(event);
+    if (QScreen *shown = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    setFocus();
+}

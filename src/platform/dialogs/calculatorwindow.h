@@ -1,0 +1,41 @@
+#pragma once
+
+#include "dialogs/calculatorengine.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The window of one calculator dialog run: the display, the memory indicator and the keys, all
+// driving one CalculatorEngine. Keys are clicked or typed: digits, + - * / %, the decimal key
+// ("." or "," or the regional separator), Enter or "=" for "=", Esc for "C", Backspace for "<-".
+// OK accepts unless the calculator shows an error; Cancel and the close box cancel.
+class CalculatorWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CalculatorWindow(const QString &title, double value, double memory, QChar decimalSeparator,
+                     int precision, QWidget *owner);
+
+    // The accepted number; meaningful once the window was accepted.
+    double value() const { return m_value; }
+    double memory() const { return m_engine.memory(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void addKeys();
+    QPushButton *addKey(const QString &caption, int row, int column, int span = 1);
+    void press(CalculatorEngine::Key key);
+    void ok();
+    void refresh();
+
+    CalculatorEngine m_engine;
+    QLabel *m_display;
+    QLabel *m_memoryIndicator;
+    double m_value = 0;
+};

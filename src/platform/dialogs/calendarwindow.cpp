@@ -1,0 +1,104 @@
+#include "calendarwindow.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QFrame>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int stripHeight = 32;
+constexpr int stripMargin = 4;
+constexpr int minButtonWidth = 75;
+constexpr int captionPadding = 16;
+
+int buttonWidth(const QPushButton *button, int calendarWidth)
+{
+    QString caption = button->text();
+    caption.remove(QLatin1Char('&'));
+    const int wanted = button->fontMetrics().horizontalAdvance(caption) + captionPadding;
+    return std::min(std::max(wanted, minButtonWidth), calendarWidth / 2);
+}
+
+} // namespace
+
+CalendarWindow::CalendarWindow(const QString &title, const QDate &date, const QString &okCaption,
+                               const QString &cancelCaption, QWidget *owner)
+    : QDialog(owner,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
+    , m_calendar(new QCalendarWidget(this))
+{
+    setWindowTitle(title);
+
+    m_calendar->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    m_calendar->setNavigationBarVisible(true);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    m_calendar->setCurrentPage(m_calendar->selectedDate().year(),
+                               m_calendar->selectedDate().month());
+    const QSize calendarSize = m_calendar->sizeHint();
+    m_calendar->setGeometry(0, 0, calendarSize.width(), calendarSize.height());
+
+    auto *strip = new QFrame(this);
+    strip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    strip->setGeometry(0, calendarSize.height(), calendarSize.width(), stripHeight);
+
+    auto *ok = new QPushButton(okCaption, strip);
+    auto *cancel = new QPushButton(cancelCaption, strip);
+    ok->setDefault(true);
+    const int buttonHeight = stripHeight - 2 * stripMargin;
+    const int okWidth = buttonWidth(ok, calendarSize.width());
+    ok->setGeometry(calendarSize.width() - stripMargin - okWidth, stripMargin, okWidth,
+                    buttonHeight);
+    cancel->setGeometry(stripMargin, stripMargin, buttonWidth(cancel, calendarSize.width()),
+                        buttonHeight);
+
+    setFixedSize(calendarSize.width(), calendarSize.height() + stripHeight);
+
+    connect(ok, &QPushButton::clicked, this, [this] { acceptDay(m_calendar->selectedDate()); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the day grid, or a date typed into the calendar.
+    connect(m_calendar, &QCalendarWidget::activated, this, &CalendarWindow::acceptDay);
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) { m_clickedDay = day; });
+
+    m_dayView = m_calendar->findChild<QAbstractItemView *>()->viewport();
+    m_dayView->installEventFilter(this);
+
+    m_calendar->setFocus();
+}
+
+bool CalendarWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_dayView) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            // The grid reports the day under a release through `clicked`; anything else (the
+            // row of day names) leaves no day behind.
+            m_clickedDay = QDate();
+        } else if (event->type() == QEvent::MouseButtonDblClick && m_clickedDay.isValid()) {
+            acceptDay(m_clickedDay);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CalendarWindow::acceptDay(QDate day)
+{
+    m_chosen = day;
+    accept();
+}
+
+void CalendarWindow::showEvent(QShowEvent *event)
+{
+    // Placed once the window exists, when its frame is known.
+    QDialog::showEvent(event);
+    if (QWidget *owner = parentWidget()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(owner->window()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+}
