@@ -255,6 +255,9 @@ void TestFrame::descriptionErrors_data()
     QTest::newRow("whole number expected")
         << QByteArray(R"({"Components":[{"Class":"TButton","Name":"Button1","Left":1.5}]})")
         << "test: Left must be a whole number";
+    QTest::newRow("number out of range")
+        << QByteArray(R"({"Components":[{"Class":"TButton","Name":"Button1","Top":1e300}]})")
+        << "test: Top must be a whole number";
     QTest::newRow("unknown constant") << QByteArray(
         R"({"Components":[{"Class":"TLabel","Name":"Label1","Font":{"Color":"clPink"}}]})")
                                       << "test: Font.Color: unknown constant clPink";

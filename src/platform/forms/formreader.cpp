@@ -15,6 +15,8 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <array>
 
 bool RequireDerivedFormResource = false;
@@ -191,7 +193,7 @@ private:
     int integer(const QJsonValue &value, const QString &key) const
     {
         const double d = value.toDouble(0.5);
-        if (!value.isDouble() || d != double(int(d)))
+        if (!value.isDouble() || !(d >= INT_MIN && d <= INT_MAX) || d != std::trunc(d))
             fail(QStringLiteral("%1 must be a whole number").arg(key));
         return int(d);
     }

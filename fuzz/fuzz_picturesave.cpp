@@ -1,0 +1,91 @@
+// Whatever loads is written back: under its own extension byte for byte, and converted to every
+// other format either as a file that loads back with the same width and height or as one of the
+// program's own failures, with no file left behind by a failed save.
+
+#include "fuzzsupport.h"
+#include "graphics/picture.h"
+#include "graphics/pictureformats.h"
+#include "sysutils/exceptions.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// The first input byte picks the format the rest is read as.
+const PictureFormat &pickFormat(uint8_t selector)
+{
+    const auto formats = PictureFormats();
+    return formats[selector % formats.size()];
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        FuzzPropertyFailed(QStringLiteral("a saved picture cannot be read"));
+    return file.readAll();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    StartFuzzApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    static QTemporaryDir dir;
+    const PictureFormat &format = pickFormat(data[0]);
+    const QString extension = format.extensionList().constFirst();
+    const QString source = dir.filePath("source." + extension);
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(reinterpret_cast<const char *>(data + 1), qint64(size - 1))
+            != qint64(size - 1)) {
+        FuzzPropertyFailed(QStringLiteral("fixture cannot be written"));
+    }
+    file.close();
+
+    TPicture picture;
+    try {
+        picture.LoadFromFile(source);
+    } catch (const Exception &) {
+        return 0;
+    }
+
+    const QString copy = dir.filePath("copy." + extension);
+    picture.SaveToFile(copy);
+    if (readAll(copy) != picture.bytes())
+        FuzzPropertyFailed(QStringLiteral("a same-format save is not an exact copy"));
+
+    for (const PictureFormat &target : PictureFormats()) {
+        if (&target == &format)
+            continue;
+        const QString converted = dir.filePath("converted." + target.extensionList().constFirst());
+        QFile::remove(converted);
+        try {
+            picture.SaveToFile(converted);
+        } catch (const Exception &) {
+            if (QFile::exists(converted))
+                FuzzPropertyFailed(QStringLiteral("a failed save left a file"));
+            continue;
+        }
+        TPicture back;
+        try {
+            back.LoadFromFile(converted);
+        } catch (const Exception &e) {
+            FuzzPropertyFailed(QStringLiteral("a picture converted to %1 does not load: %2")
+                                   .arg(converted, e.Message));
+        }
+        if (back.Width() != picture.Width() || back.Height() != picture.Height())
+            FuzzPropertyFailed(QStringLiteral("a conversion changed the size"));
+    }
+    return 0;
+}

@@ -1,0 +1,84 @@
+// Any bytes as a text file loaded into the text area and saved again. Loading never fails on
+// content; the text holds only CR LF breaks and no NUL; a file of valid UTF-8 with CR LF breaks
+// only and no NUL is saved back byte for byte.
+
+#include "fuzzsupport.h"
+#include "unit1.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUtf8StringView>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    return QUtf8StringView(bytes.data(), bytes.size()).isValidUtf8();
+}
+
+bool hasOnlyCrLfBreaks(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            return false;
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return false;
+    }
+    return true;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        FuzzPropertyFailed(QStringLiteral("saved file cannot be read"));
+    return file.readAll();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    StartFuzzApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir dir;
+    static TL4_5_Tulimov_Form1 *form = [] {
+        auto *f = new TL4_5_Tulimov_Form1();
+        f->InitInheritedComponent();
+        return f;
+    }();
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString input = dir.filePath(QStringLiteral("in.txt"));
+    const QString output = dir.filePath(QStringLiteral("out.txt"));
+    QFile file(input);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes.data(), bytes.size()) != bytes.size())
+        FuzzPropertyFailed(QStringLiteral("fixture cannot be written"));
+    file.close();
+
+    form->Memo1->Lines->LoadFromFile(input);
+    const QString text = form->Memo1->Lines->Text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\0')
+            FuzzPropertyFailed(QStringLiteral("NUL in the text"));
+        if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
+            FuzzPropertyFailed(QStringLiteral("lone CR in the text"));
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            FuzzPropertyFailed(QStringLiteral("lone LF in the text"));
+    }
+
+    form->Memo1->Lines->SaveToFile(output);
+    const QByteArray saved = readAll(output);
+    if (saved != text.toUtf8())
+        FuzzPropertyFailed(QStringLiteral("the save differs from the text"));
+    if (!bytes.contains('\0') && isValidUtf8(bytes) && hasOnlyCrLfBreaks(bytes) && saved != bytes) {
+        FuzzPropertyFailed(QStringLiteral("a plain UTF-8 file did not come back unchanged"));
+    }
+    return 0;
+}
