@@ -1,6 +1,9 @@
 #include "unit1.h"
 
+#include "application/errorbox.h"
+#include "application/waitcursor.h"
 #include "sysutils/datetext.h"
+#include "sysutils/fileexists.h"
 #include "sysutils/numbertext.h"
 
 TL4_5_Tulimov_Form1 *L4_5_Tulimov_Form1 = nullptr;
@@ -9,18 +12,39 @@ TL4_5_Tulimov_Form1 *L4_5_Tulimov_Form1 = nullptr;
 
 void TL4_5_Tulimov_Form1::Button1Click(QObject *)
 {
+    OpenDialog1->Filter = QStringLiteral("Текстовые файлы|*.txt|Файлы Паскаля|*.pas");
+    if (!OpenDialog1->Execute())
+        return;
+    if (!FileExists(OpenDialog1->FileName))
+        return;
+    const TWaitCursor busy;
+    Memo1->Lines->LoadFromFile(OpenDialog1->FileName);
 }
 
 void TL4_5_Tulimov_Form1::Button3Click(QObject *)
 {
+    if (FileExists(QStringLiteral("MyText.txt"))) {
+        const TWaitCursor busy;
+        Memo1->Lines->LoadFromFile(QStringLiteral("MyText.txt"));
+    } else {
+        ShowMessage(QStringLiteral("Файл MyText.txt не существует"));
+    }
 }
 
 void TL4_5_Tulimov_Form1::Button2Click(QObject *)
 {
+    if (!OpenDialog1->Execute())
+        return;
+    const TWaitCursor busy;
+    Memo1->Lines->LoadFromFile(OpenDialog1->FileName);
 }
 
 void TL4_5_Tulimov_Form1::Button4Click(QObject *)
 {
+    if (!SaveDialog1->Execute())
+        return;
+    const TWaitCursor busy;
+    Memo1->Lines->SaveToFile(SaveDialog1->FileName);
 }
 
 // Text appearance commands.

@@ -10,7 +10,8 @@ namespace FileDialogDriver {
 
 namespace {
 
-template<typename T> T *child(QFileDialog *dialog, const char *name)
+template<typename T>
+T *child(QFileDialog *dialog, const char *name)
 {
     T *widget = dialog->findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -91,8 +92,9 @@ void confirmName(QFileDialog *dialog, const QString &name)
     auto *edit = child<QLineEdit>(dialog, "fileNameEdit");
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, name);
+    // In one go, as pasted: typed key by key, a path would have the name box's completion
+    // step into each folder on the way.
+    edit->insert(name);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 

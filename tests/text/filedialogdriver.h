@@ -19,7 +19,7 @@ int selectedType(QFileDialog *dialog);
 void chooseType(QFileDialog *dialog, int index);
 // Clicks the item `name` in the file list of the folder shown, once the list holds it.
 void clickItem(QFileDialog *dialog, const QString &name);
-// Replaces the name box's text by typing `name` and presses Enter.
+// Puts `name` in the name box in place of its text and presses Enter.
 void confirmName(QFileDialog *dialog, const QString &name);
 // Presses Escape.
 void cancel(QFileDialog *dialog);

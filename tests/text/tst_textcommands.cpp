@@ -1,0 +1,345 @@
+#include "filedialogdriver.h"
+#include "modal.h"
+#include "testmain.h"
+#include "unit1.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace FileDialogDriver;
+
+namespace {
+
+// Answers the message box that a command shows, if it shows one, pressing its OK.
+class MessageBoxWatch
+{
+public:
+    MessageBoxWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            m_timer.stop();
+            // The first line is the message itself; an error box adds its advice below.
+            m_text = box->text().section(u'\n', 0, 0);
+            m_cursorWhileShown = QApplication::overrideCursor() != nullptr;
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == QLatin1String("&OK"))
+                    button->click();
+            }
+        });
+        m_timer.start(10);
+    }
+
+    QString text() const { return m_text; }
+    bool cursorWhileShown() const { return m_cursorWhileShown; }
+
+private:
+    QTimer m_timer;
+    QString m_text;
+    bool m_cursorWhileShown = false;
+};
+
+bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Clicks `button` and confirms `name` in the file dialog it opens.
+void confirmWith(QWidget *button, const QString &name)
+{
+    Modal::whenOpen([name](QWidget *window) { confirmName(fileDialog(window), name); });
+    Modal::click(button);
+}
+
+// Clicks `button` and cancels the file dialog it opens, after `look` has seen it.
+void cancelWith(QWidget *button, const std::function<void(QFileDialog *)> &look = {})
+{
+    Modal::whenOpen([look](QWidget *window) {
+        QFileDialog *dialog = fileDialog(window);
+        if (look)
+            look(dialog);
+        cancel(dialog);
+    });
+    Modal::click(button);
+}
+
+const QString earlierText = QStringLiteral("earlier text\r\n");
+
+} // namespace
+
+// The four text file commands, driven through the buttons and the real file dialogs.
+class TestTextCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fileTypesBeforeAndAfterButton1();
+    void selectedTypeCarriesOverToButton1();
+    void confirmedOpenLoadsAndIsRemembered();
+    void cancelledRunChangesNothing();
+    void missingNameButton1VersusButton2();
+    void myTextFile_data();
+    void myTextFile();
+    void failuresReachTheErrorBox_data();
+    void failuresReachTheErrorBox();
+    void saveWritesTheTextAndReplacesWithoutQuestion();
+    void saveOnAFullDiskKeepsTheOldFile();
+
+private:
+    TL4_5_Tulimov_Form1 *m_form = nullptr;
+    QTemporaryDir *m_dir = nullptr;
+    QString m_startDir;
+};
+
+void TestTextCommands::init()
+{
+    m_startDir = QDir::currentPath();
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_form = Modal::freshMainForm();
+    m_form->Memo1->Lines->SetText(earlierText);
+}
+
+void TestTextCommands::cleanup()
+{
+    QCOMPARE(QDir::currentPath(), m_startDir);
+    delete m_dir;
+}
+
+void TestTextCommands::fileTypesBeforeAndAfterButton1()
+{
+    const QStringList stored{"Текстовый документ", "Все"};
+    const QStringList button1{"Текстовые файлы", "Файлы Паскаля"};
+    QStringList seen;
+    QString title;
+    cancelWith(m_form->Button2, [&](QFileDialog *dialog) {
+        seen = typeList(dialog);
+        title = dialog->windowTitle();
+    });
+    QCOMPARE(seen, stored);
+    QCOMPARE(title, QString("Open existing file"));
+
+    // Even a cancelled run of Button1 leaves its types in OpenDialog1.
+    cancelWith(m_form->Button1, [&](QFileDialog *dialog) { seen = typeList(dialog); });
+    QCOMPARE(seen, button1);
+    cancelWith(m_form->Button2, [&](QFileDialog *dialog) { seen = typeList(dialog); });
+    QCOMPARE(seen, button1);
+
+    // The save dialog keeps its own.
+    cancelWith(m_form->Button4, [&](QFileDialog *dialog) {
+        seen = typeList(dialog);
+        title = dialog->windowTitle();
+    });
+    QCOMPARE(seen, stored);
+    QCOMPARE(title, QString("Save file as"));
+}
+
+void TestTextCommands::selectedTypeCarriesOverToButton1()
+{
+    cancelWith(m_form->Button2, [](QFileDialog *dialog) { chooseType(dialog, 1); });
+    QCOMPARE(m_form->OpenDialog1->FilterIndex, 2);
+    int selected = -1;
+    cancelWith(m_form->Button1, [&](QFileDialog *dialog) { selected = selectedType(dialog); });
+    QCOMPARE(selected, 1); // "Файлы Паскаля"
+}
+
+void TestTextCommands::confirmedOpenLoadsAndIsRemembered()
+{
+    const QString fileName = m_dir->filePath("Текст.txt");
+    QVERIFY(writeFile(fileName, "first\nsecond\n"));
+
+    // The wait cursor is up while the text goes in.
+    bool waitCursor = false;
+    QObject::connect(m_form->Memo1->document(), &QTextDocument::contentsChange, m_form, [&] {
+        const QCursor *cursor = QApplication::overrideCursor();
+        waitCursor = waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
+    });
+    confirmWith(m_form->Button1, fileName);
+    QCOMPARE(m_form->Memo1->Lines->Text(), QString("first\r\nsecond\r\n"));
+    QVERIFY(waitCursor);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(m_form->OpenDialog1->FileName, fileName);
+    QCOMPARE(m_form->OpenDialog1->InitialDir, m_dir->path() + '/');
+
+    // Button2 shares the dialog: it opens in that folder with that name offered.
+    QString folder, offered;
+    cancelWith(m_form->Button2, [&](QFileDialog *dialog) {
+        folder = dialog->directory().absolutePath();
+        offered = nameBoxText(dialog);
+    });
+    QCOMPARE(folder, m_dir->path());
+    QCOMPARE(offered, QString("Текст.txt"));
+    QCOMPARE(m_form->OpenDialog1->FileName, fileName);
+}
+
+void TestTextCommands::cancelledRunChangesNothing()
+{
+    for (TButton *button : {m_form->Button1, m_form->Button2, m_form->Button4}) {
+        const MessageBoxWatch watch;
+        cancelWith(button);
+        QCOMPARE(watch.text(), QString());
+    }
+    QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
+    QCOMPARE(m_form->OpenDialog1->FileName, QString());
+    QCOMPARE(m_form->SaveDialog1->FileName, QString());
+    QCOMPARE(m_form->OpenDialog1->InitialDir, QString());
+}
+
+void TestTextCommands::missingNameButton1VersusButton2()
+{
+    const QString missing = m_dir->filePath("missing.txt");
+    {
+        const MessageBoxWatch watch;
+        confirmWith(m_form->Button1, missing);
+        QCOMPARE(watch.text(), QString());
+    }
+    QCOMPARE(m_form->OpenDialog1->FileName, missing);
+    QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
+
+    const MessageBoxWatch watch;
+    confirmWith(m_form->Button2, missing);
+    QCOMPARE(watch.text(), QString("Unable to open file \"%1\".").arg(missing));
+    QVERIFY(!watch.cursorWhileShown());
+    QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
+}
+
+void TestTextCommands::myTextFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("present") << "file" << QString() << QString("из файла\r\n");
+    QTest::newRow("missing") << "none" << QString("Файл MyText.txt не существует") << earlierText;
+    QTest::newRow("a folder") << "folder" << QString("Файл MyText.txt не существует")
+                              << earlierText;
+}
+
+void TestTextCommands::myTextFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+
+    const QString path = m_dir->filePath("MyText.txt");
+    if (kind == "file")
+        QVERIFY(writeFile(path, "из файла\n"));
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    // "MyText.txt" is looked for in the current directory.
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const MessageBoxWatch watch;
+    Modal::click(m_form->Button3);
+    QVERIFY(QDir::setCurrent(m_startDir));
+    QCOMPARE(watch.text(), message);
+    QCOMPARE(m_form->Memo1->Lines->Text(), text);
+}
+
+void TestTextCommands::failuresReachTheErrorBox_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // as the error box shows it, %1 the full path
+
+    QTest::newRow("open a missing folder") << 2 << "nowhere/a.txt"
+                                           << "Unable to open file \"%1\".";
+    QTest::newRow("open a pipe that exists") << 1 << "pipe"
+                                             << "Unable to open file \"%1\".";
+    QTest::newRow("open a file too big for the text area") << 2 << "huge.txt"
+                                                           << "File \"%1\" is too large to open.";
+    QTest::newRow("save into a missing folder") << 4 << "nowhere/a.txt"
+                                                << "Unable to create file \"%1\".";
+    QTest::newRow("save over a pipe") << 4 << "pipe"
+                                      << "Unable to create file \"%1\".";
+}
+
+void TestTextCommands::failuresReachTheErrorBox()
+{
+    QFETCH(int, button);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    const QString path = m_dir->filePath(name);
+    if (name == "pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    if (name == "huge.txt") {
+        // Sparse: a few GB of nothing that take no room.
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.write("text") == 4);
+        QVERIFY(huge.resize(qint64(3) << 30));
+    }
+    TButton *buttons[] = {nullptr, m_form->Button1, m_form->Button2, nullptr, m_form->Button4};
+    const MessageBoxWatch watch;
+    confirmWith(buttons[button], path);
+    QCOMPARE(watch.text(), message.arg(path));
+    QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
+    if (name == "pipe") {
+        struct stat info;
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+}
+
+void TestTextCommands::saveWritesTheTextAndReplacesWithoutQuestion()
+{
+    const QString path = m_dir->filePath("out.txt");
+    QVERIFY(writeFile(path, "old content that is longer than the new one"));
+    m_form->Memo1->Lines->SetText("строка\r\nline\r\n");
+    const MessageBoxWatch watch;
+    confirmWith(m_form->Button4, path);
+    QCOMPARE(watch.text(), QString());
+    QCOMPARE(readFile(path), QByteArray("строка\r\nline\r\n"));
+    QCOMPARE(m_form->SaveDialog1->FileName, path);
+    QCOMPARE(m_form->SaveDialog1->InitialDir, m_dir->path() + '/');
+
+    // An empty text area empties the file.
+    m_form->Memo1->Lines->SetText(QString());
+    confirmWith(m_form->Button4, path);
+    QCOMPARE(readFile(path), QByteArray());
+}
+
+void TestTextCommands::saveOnAFullDiskKeepsTheOldFile()
+{
+    const QString path = m_dir->filePath("kept.txt");
+    QVERIFY(writeFile(path, "the user's old file"));
+    m_form->Memo1->Lines->SetText(QString(2 << 20, u'x'));
+
+    // The disk takes 1 MB and no more: writes past it come back short, then fail.
+    rlimit old;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1 << 20;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const MessageBoxWatch watch;
+    confirmWith(m_form->Button4, path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(watch.text(), QString("Stream write error."));
+    QCOMPARE(readFile(path), QByteArray("the user's old file"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"kept.txt"});
+}
+
+PLATFORM_TEST_MAIN(TestTextCommands)
+#include "tst_textcommands.moc"
