@@ -51,10 +51,16 @@ void TL4_5_Tulimov_Form1::Button4Click(QObject *)
 
 void TL4_5_Tulimov_Form1::Button5Click(QObject *)
 {
+    if (!ColorDialog1->Execute())
+        return;
+    Memo1->SetColor(ColorDialog1->Color);
 }
 
 void TL4_5_Tulimov_Form1::Button6Click(QObject *)
 {
+    if (!FontDialog1->Execute())
+        return;
+    Memo1->SetFont(FontDialog1->Font);
 }
 
 // Date and calculator commands.

@@ -16,7 +16,13 @@ class TColorDialog : public QObject
 public:
     explicit TColorDialog(QObject *owner = nullptr);
 
+    // Runs the colour dialog with `Color` preselected and the sixteen custom colour boxes filled
+    // from `CustomColors`. True when the user confirms: `Color` then holds the chosen colour as a
+    // plain colour. Cancel or close change nothing.
+    bool Execute();
+
     TColor Color = clBlack;
     QStringList CustomColors;
+    // Kept for the description; the dialog shows its own caption.
     QString Title = QStringLiteral("Select color");
 };

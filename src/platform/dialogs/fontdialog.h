@@ -16,8 +16,14 @@ class TFontDialog : public QObject
 public:
     explicit TFontDialog(QObject *owner = nullptr);
 
+    // Runs the font dialog, started from `Font`. True when the user confirms: `Font` then holds
+    // the chosen face, height, style, pitch, character set and colour. Cancel or close change
+    // nothing.
+    bool Execute();
+
     TFont Font;
     int MinFontSize = 0;
     int MaxFontSize = 0;
+    // Kept for the description; the dialog shows its own caption.
     QString Title = QStringLiteral("Select a font");
 };

@@ -1,6 +1,7 @@
 #include "font.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QWidget>
 #include <cmath>
@@ -55,6 +56,23 @@ QFont TFont::toQFont(const QFont &base) const
     return font;
 }
 
+TFont QFontToFont(const QFont &font, const TFont &others)
+{
+    TFont result = others;
+    result.Name = font.family();
+    if (font.pixelSize() > 0)
+        result.Height = -font.pixelSize();
+    else
+        result.Height = -int(std::lround(font.pointSizeF() * TFont::PixelsPerInch / 72.0));
+    result.Style = {};
+    result.Style.setFlag(TFont::fsBold, font.weight() >= QFont::DemiBold);
+    result.Style.setFlag(TFont::fsItalic, font.style() != QFont::StyleNormal);
+    result.Style.setFlag(TFont::fsUnderline, font.underline());
+    result.Style.setFlag(TFont::fsStrikeOut, font.strikeOut());
+    result.Pitch = QFontInfo(font).fixedPitch() ? TFont::fpFixed : TFont::fpVariable;
+    return result;
+}
+
 void ApplyFont(QWidget *widget, const TFont &font)
 {
     widget->setFont(font.toQFont(QApplication::font(widget)));
@@ -63,8 +81,7 @@ void ApplyFont(QWidget *widget, const TFont &font)
     const QColor color = ColorToQColor(font.Color, standard);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            palette.setColor(group, role,
-                             color.isValid() ? color : standard.color(group, role));
+            palette.setColor(group, role, color.isValid() ? color : standard.color(group, role));
         }
     }
     widget->setPalette(palette);

@@ -13,7 +13,18 @@ class QWidget;
 constexpr int ANSI_CHARSET = 0;
 constexpr int DEFAULT_CHARSET = 1;
 constexpr int SYMBOL_CHARSET = 2;
+constexpr int SHIFTJIS_CHARSET = 128;
+constexpr int HANGEUL_CHARSET = 129;
+constexpr int GB2312_CHARSET = 134;
+constexpr int CHINESEBIG5_CHARSET = 136;
+constexpr int GREEK_CHARSET = 161;
+constexpr int TURKISH_CHARSET = 162;
+constexpr int VIETNAMESE_CHARSET = 163;
+constexpr int HEBREW_CHARSET = 177;
+constexpr int ARABIC_CHARSET = 178;
+constexpr int BALTIC_CHARSET = 186;
 constexpr int RUSSIAN_CHARSET = 204;
+constexpr int THAI_CHARSET = 222;
 constexpr int EASTEUROPE_CHARSET = 238;
 constexpr int OEM_CHARSET = 255;
 
@@ -77,6 +88,11 @@ public:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFont::TFontStyles)
 Q_DECLARE_METATYPE(TFont)
+
+// The description of a Qt font: its face, its height in pixels, its style (bold from weight 600,
+// DemiBold, up; italic also for oblique faces) and the pitch of the face it matches. Colour,
+// character set, quality and orientation, which a QFont does not carry, come from `others`.
+TFont QFontToFont(const QFont &font, const TFont &others = TFont());
 
 // Shows `font` on `widget`: its Qt font and, unless the colour is a default, its text colour.
 void ApplyFont(QWidget *widget, const TFont &font);
