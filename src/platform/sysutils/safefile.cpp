@@ -17,7 +17,7 @@ SafeFile::SafeFile(const QString &fileName)
     // Only a regular file is ever replaced: putting a new file in the place of a device or a
     // pipe would destroy it rather than write to it.
     const QFileInfo target(QFileInfo(fileName).canonicalFilePath());
-    if (target.exists() && !target.isFile())
+    if (fileName.isEmpty() || (target.exists() && !target.isFile()))
         throw EFCreateError(fileName);
     // Unbuffered: every write reaches the file system here, where its count is checked.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -1,0 +1,102 @@
+#include "sysutils/exceptions.h"
+#include "sysutils/safefile.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// Replacing a file: all or nothing, and the replaced file stays the file it was.
+class TestSafeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void replacedFileKeepsPermissions();
+    void symbolicLinkIsWrittenThrough();
+    void unfinishedWriteLeavesTheOldFile();
+    void createFailures_data();
+    void createFailures();
+
+private:
+    QByteArray read(const QString &name) const;
+    QStringList entries() const
+    {
+        return QDir(m_dir->path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSafeFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QFile old(m_dir->filePath("old.txt"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QCOMPARE(old.write("old"), 3);
+}
+
+QByteArray TestSafeFile::read(const QString &name) const
+{
+    QFile file(m_dir->filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void TestSafeFile::replacedFileKeepsPermissions()
+{
+    const QString path = m_dir->filePath("old.txt");
+    const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, permissions));
+    SaveBytesToFile(path, "new");
+    QCOMPARE(read("old.txt"), QByteArray("new"));
+    // Owner, group and others; the user bits repeat the owner's.
+    QCOMPARE(QFile::permissions(path) & QFile::Permissions(0x7077), permissions);
+}
+
+void TestSafeFile::symbolicLinkIsWrittenThrough()
+{
+    QVERIFY(QFile::link(m_dir->filePath("old.txt"), m_dir->filePath("link.txt")));
+    SaveBytesToFile(m_dir->filePath("link.txt"), "through the link");
+    QVERIFY(QFileInfo(m_dir->filePath("link.txt")).isSymLink());
+    QCOMPARE(read("old.txt"), QByteArray("through the link"));
+    QCOMPARE(entries(), (QStringList{"link.txt", "old.txt"}));
+}
+
+void TestSafeFile::unfinishedWriteLeavesTheOldFile()
+{
+    {
+        SafeFile file(m_dir->filePath("old.txt"));
+        file.write(QByteArray(100000, 'x'));
+        // Destroyed without commit, as when a failure leaves the save.
+    }
+    QCOMPARE(read("old.txt"), QByteArray("old"));
+    QCOMPARE(entries(), QStringList{"old.txt"});
+}
+
+void TestSafeFile::createFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("in a missing folder") << "missing/new.txt";
+    QTest::newRow("empty name") << "";
+}
+
+void TestSafeFile::createFailures()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    const QString path = name.isEmpty() ? name : m_dir->filePath(name);
+    try {
+        SaveBytesToFile(path, "new");
+        QFAIL("no failure");
+    } catch (const EFCreateError &e) {
+        QCOMPARE(e.Message, QString("Unable to create file \"%1\"").arg(path));
+    }
+    QCOMPARE(entries(), (QStringList{"folder", "old.txt"}));
+}
+
+PLATFORM_TEST_MAIN(TestSafeFile)
+#include "tst_safefile.moc"
