@@ -26,7 +26,8 @@ namespace {
 
 // Opens the dialog behind `button`, runs `step` in it and returns once it is closed. `step` must
 // close the dialog; a window of another kind is closed unseen.
-template<class Dialog> void runDialog(QWidget *button, const std::function<void(Dialog *)> &step)
+template<class Dialog>
+void runDialog(QWidget *button, const std::function<void(Dialog *)> &step)
 {
     Modal::whenOpen([step](QWidget *window) {
         if (auto *dialog = qobject_cast<Dialog *>(window))
@@ -68,7 +69,8 @@ QLineEdit *htmlEdit(QColorDialog *dialog)
     return nullptr;
 }
 
-template<class T> T *part(QWidget *dialog, const char *name)
+template<class T>
+T *part(QWidget *dialog, const char *name)
 {
     return dialog->findChild<T *>(QLatin1String(name));
 }
@@ -193,7 +195,7 @@ void TestAppearance::customColorBoxes_data()
 
     QTest::newRow("stored twenty entries")
         << true << QStringList()
-        << QList<QRgb> {
+        << QList<QRgb>{
                qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
                qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128),
                qRgb(192, 192, 192), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
@@ -205,10 +207,10 @@ void TestAppearance::customColorBoxes_data()
     malformed[12] = qRgb(0, 255, 0); // ColorM, its malformed repeat skipped
     QTest::newRow("malformed entries skipped, missing boxes black")
         << false
-        << QStringList {"ColorA=0000FF",  "ColorB=00FF0G", "ColorC=",          "ColorD=0x00FF",
-                        "ColorE= FF0000", "ColorF=-1",     "ColorG=123456789", "ColorH=ff",
-                        "ColorQ=FFFFFF",  "Colori=FFFFFF", "ColorJJ=FFFFFF",   "colorK=FFFFFF",
-                        "ColorL",         "ColorM=00FF00", "ColorM=zz",        "ColorN =FFFFFF"}
+        << QStringList{"ColorA=0000FF",  "ColorB=00FF0G", "ColorC=",          "ColorD=0x00FF",
+                       "ColorE= FF0000", "ColorF=-1",     "ColorG=123456789", "ColorH=ff",
+                       "ColorQ=FFFFFF",  "Colori=FFFFFF", "ColorJJ=FFFFFF",   "colorK=FFFFFF",
+                       "ColorL",         "ColorM=00FF00", "ColorM=zz",        "ColorN =FFFFFF"}
         << malformed;
 }
 
@@ -372,7 +374,9 @@ void TestAppearance::redBoldFontReachesTheTextArea()
     });
 
     QString firstFamily, firstSize, firstColor;
+    Qt::WindowModality modality = Qt::NonModal;
     runDialog<QDialog>(form->Button6, [&](QDialog *dialog) {
+        modality = dialog->windowModality();
         // The first run shows the platform's default font and text colour.
         firstFamily = part<QLineEdit>(dialog, "familyEdit")->text();
         firstSize = part<QLineEdit>(dialog, "sizeEdit")->text();
@@ -383,6 +387,7 @@ void TestAppearance::redBoldFontReachesTheTextArea()
         QTest::keyClicks(part<QComboBox>(dialog, "colorBox"), "Red");
         press(dialog, QDialogButtonBox::Ok);
     });
+    QCOMPARE(modality, Qt::ApplicationModal);
     QCOMPARE(firstFamily, QApplication::font().family());
     QCOMPARE(firstSize, QString::number(qRound(QApplication::font().pointSizeF())));
     QCOMPARE(firstColor, QString("Black"));
@@ -429,6 +434,12 @@ void TestAppearance::fontCancelChangesNothing_data()
 void TestAppearance::fontCancelChangesNothing()
 {
     QFETCH(QString, how);
+    TFont remembered;
+    remembered.Name = "Liberation Serif";
+    remembered.Height = -20;
+    remembered.Style = TFont::fsBold;
+    remembered.Color = clRed;
+    form->FontDialog1->Font = remembered;
     const QFont shown = form->Memo1->font();
     const QColor text = textColor(form->Memo1);
     runDialog<QDialog>(form->Button6, [&](QDialog *dialog) {
@@ -442,7 +453,7 @@ void TestAppearance::fontCancelChangesNothing()
         else
             dialog->close();
     });
-    QCOMPARE(form->FontDialog1->Font, TFont());
+    QCOMPARE(form->FontDialog1->Font, remembered);
     QCOMPARE(form->Memo1->Font(), TFont());
     QCOMPARE(form->Memo1->font(), shown);
     QCOMPARE(textColor(form->Memo1), text);
@@ -524,8 +535,8 @@ void TestAppearance::boldFromWeight600()
     QFETCH(bool, bold);
     const QString family = addFaceWithWeight(weight);
     QVERIFY(!family.isEmpty());
-    const int declared = QFontDatabase::weight(family, "Book");
-    QVERIFY2(declared <= 599 || weight >= 600, "the face's weight as the font database reads it");
+    // The fixture as the font database reads it (599 may come out a little lighter).
+    QCOMPARE(QFontDatabase::weight(family, "Book") >= 600, bold);
 
     runDialog<QDialog>(form->Button6, [&](QDialog *dialog) {
         retype(part<QLineEdit>(dialog, "familyEdit"), family);
@@ -544,10 +555,13 @@ void TestAppearance::equalFontChangesNothing()
         clickItem(part<QListWidget>(dialog, "styleList"), "Italic");
         toggle(part<QCheckBox>(dialog, "underline"));
         QTest::keyClicks(part<QComboBox>(dialog, "colorBox"), "Teal");
+        // Shown as 8 points next time, which would be 11 pixels.
+        retype(part<QLineEdit>(dialog, "sizeEdit"), "7.5");
         press(dialog, QDialogButtonBox::Ok);
     });
     const TFont chosen = form->Memo1->Font();
     QCOMPARE(chosen.Style, TFont::fsItalic | TFont::fsUnderline);
+    QCOMPARE(chosen.Height, -10);
 
     ChangeCounter counter;
     form->Memo1->installEventFilter(&counter);
