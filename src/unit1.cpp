@@ -2,6 +2,7 @@
 
 #include "application/errorbox.h"
 #include "application/waitcursor.h"
+#include "graphics/picture.h"
 #include "sysutils/datetext.h"
 #include "sysutils/fileexists.h"
 #include "sysutils/numbertext.h"
@@ -83,8 +84,17 @@ void TL4_5_Tulimov_Form1::Button8Click(QObject *)
 
 void TL4_5_Tulimov_Form1::Button9Click(QObject *)
 {
+    if (!OpenPictureDialog1->Execute())
+        return;
+    // The dialog also returns typed names under which there is no file.
+    if (!FileExists(OpenPictureDialog1->FileName))
+        return;
+    Image1->Picture->LoadFromFile(OpenPictureDialog1->FileName);
 }
 
 void TL4_5_Tulimov_Form1::Button10Click(QObject *)
 {
+    if (!SavePictureDialog1->Execute())
+        return;
+    Image1->Picture->SaveToFile(SavePictureDialog1->FileName);
 }

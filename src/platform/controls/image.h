@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
+class TPicture;
+
 // The picture area. With Stretch on and Proportional off it draws its picture scaled to the whole
-// area; with no picture it draws nothing and the window background shows.
+// area, width and height independently; with no picture it draws nothing and the window
+// background shows. Pictures with an alpha channel are blended over that background.
 class TImage : public QWidget
 {
     Q_OBJECT
@@ -15,8 +19,23 @@ class TImage : public QWidget
 public:
     explicit TImage(QWidget *parent = nullptr);
 
+    TPicture *const Picture;
+
     bool Stretch = false;
     bool Proportional = false;
     bool Center = false;
     bool Transparent = false;
+
+    // Where the picture is drawn, in the area's coordinates.
+    QRect pictureRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void pictureChanged();
+
+    // The picture at the size it is drawn, made on the first paint after a change so that a
+    // repaint never scales a large picture again.
+    QImage m_scaled;
 };

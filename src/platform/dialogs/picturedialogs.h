@@ -2,13 +2,19 @@
 
 #include "dialogs/filedialogs.h"
 
-// The picture dialogs: file dialogs whose type list comes from the picture format list.
+// The picture dialogs: file dialogs whose type list comes from the picture format list, with no
+// default extension and no question before a file is replaced; they can be resized. The open
+// dialog accepts a typed name that names no file, and shows a preview of the selected file
+// beside the file list.
 class TOpenPictureDialog : public TOpenDialog
 {
     Q_OBJECT
 
 public:
     explicit TOpenPictureDialog(QObject *owner = nullptr);
+
+protected:
+    void prepareDialog(QFileDialog &dialog) override;
 };
 
 class TSavePictureDialog : public TSaveDialog

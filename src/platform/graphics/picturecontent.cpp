@@ -1,0 +1,247 @@
+#include "picturecontent.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+quint16 le16(QByteArrayView d, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(d.data() + at);
+}
+
+quint32 le32(QByteArrayView d, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(d.data() + at);
+}
+
+quint16 be16(QByteArrayView d, qsizetype at)
+{
+    return qFromBigEndian<quint16>(d.data() + at);
+}
+
+quint8 byteAt(QByteArrayView d, qsizetype at)
+{
+    return quint8(d[at]);
+}
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Skips a chain of GIF data sub-blocks starting at `p`; returns the position after its
+// terminator, or -1 when the data ends first.
+qsizetype skipGifSubBlocks(QByteArrayView d, qsizetype p)
+{
+    while (p < d.size()) {
+        const quint8 size = byteAt(d, p++);
+        if (size == 0)
+            return p;
+        p += size;
+    }
+    return -1;
+}
+
+// Whether a run-length encoded bitmap reaches its end code, or its last row, before the data
+// ends.
+bool bmpRleIsComplete(QByteArrayView d, qsizetype p, qint64 rows, bool fourBit)
+{
+    qint64 row = 0;
+    while (p + 1 < d.size()) {
+        const quint8 count = byteAt(d, p);
+        const quint8 value = byteAt(d, p + 1);
+        p += 2;
+        if (count != 0)
+            continue; // a run of one value
+        if (value == 0) { // end of line
+            if (++row >= rows)
+                return true;
+        } else if (value == 1) { // end of bitmap
+            return true;
+        } else if (value == 2) { // move right and down
+            if (p + 1 >= d.size())
+                return false;
+            row += byteAt(d, p + 1);
+            p += 2;
+            if (row >= rows)
+                return true;
+        } else { // `value` literal pixels, padded to a whole word
+            const qsizetype bytes = fourBit ? (value + 1) / 2 : value;
+            p += bytes + (bytes & 1);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool StartsLikeBmp(QByteArrayView data)
+{
+    return data.startsWith("BM");
+}
+
+bool StartsLikeXpm(QByteArrayView data)
+{
+    qsizetype i = 0;
+    while (i < data.size() && isAsciiSpace(data[i]))
+        ++i;
+    return data.sliced(i).startsWith("/* XPM */");
+}
+
+bool StartsLikePng(QByteArrayView data)
+{
+    return data.startsWith("\x89PNG\r\n\x1a\n");
+}
+
+bool StartsLikePortableAnymap(QByteArrayView data)
+{
+    // "P1" to "P6" and the white space that must follow the magic number.
+    return data.size() >= 3 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6'
+        && isAsciiSpace(data[2]);
+}
+
+bool StartsLikeIconOrCursor(QByteArrayView data)
+{
+    if (data.size() < 6)
+        return false;
+    const quint16 type = le16(data, 2);
+    return le16(data, 0) == 0 && (type == 1 || type == 2);
+}
+
+bool StartsLikeIcns(QByteArrayView data)
+{
+    return data.startsWith("icns");
+}
+
+bool StartsLikeJpeg(QByteArrayView data)
+{
+    return data.startsWith("\xff\xd8\xff");
+}
+
+bool StartsLikeTiff(QByteArrayView data)
+{
+    return data.startsWith(QByteArrayView("II*\0", 4))
+        || data.startsWith(QByteArrayView("MM\0*", 4));
+}
+
+bool StartsLikeGif(QByteArrayView data)
+{
+    return data.startsWith("GIF87a") || data.startsWith("GIF89a");
+}
+
+bool BmpIsComplete(QByteArrayView d)
+{
+    if (d.size() < 18)
+        return false;
+    const qint64 pixelsAt = le32(d, 10);
+    const quint32 headerSize = le32(d, 14);
+    qint64 width = 0;
+    qint64 height = 0;
+    quint16 bitCount = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) { // the old core header
+        if (d.size() < 26)
+            return false;
+        width = le16(d, 18);
+        height = le16(d, 20);
+        bitCount = le16(d, 24);
+    } else if (headerSize >= 40) {
+        if (d.size() < 54)
+            return false;
+        width = qint32(le32(d, 18));
+        height = qint32(le32(d, 22));
+        bitCount = le16(d, 28);
+        compression = le32(d, 30);
+    } else {
+        return true;
+    }
+    width = qAbs(width);
+    height = qAbs(height); // negative for rows stored top-down
+    switch (compression) {
+    case 0: // plain rows
+    case 3: // bit fields
+    case 6: { // bit fields with alpha
+        const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
+        return pixelsAt + rowBytes * height <= d.size();
+    }
+    case 1:
+        return bmpRleIsComplete(d, pixelsAt, height, false);
+    case 2:
+        return bmpRleIsComplete(d, pixelsAt, height, true);
+    default:
+        return true;
+    }
+}
+
+bool JpegIsComplete(QByteArrayView d)
+{
+    // Walks the markers from the start of image to the end of image; the entropy-coded data after
+    // each start of scan runs up to the next marker other than a stuffed zero or a restart.
+    const qsizetype n = d.size();
+    qsizetype p = 2;
+    for (;;) {
+        while (p < n && byteAt(d, p) != 0xff) // stray bytes between segments
+            ++p;
+        while (p < n && byteAt(d, p) == 0xff) // fill bytes
+            ++p;
+        if (p >= n)
+            return false;
+        const quint8 marker = byteAt(d, p++);
+        if (marker == 0xd9)
+            return true;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+            continue; // no length follows
+        if (p + 2 > n)
+            return false;
+        const quint16 length = be16(d, p);
+        if (length < 2)
+            return true; // damaged, not short: the decoder reports it
+        p += length;
+        if (p > n)
+            return false;
+        if (marker != 0xda)
+            continue;
+        for (;;) {
+            const auto *hit = static_cast<const char *>(std::memchr(d.data() + p, 0xff, n - p));
+            if (!hit || hit - d.data() + 1 >= n)
+                return false;
+            const qsizetype at = hit - d.data();
+            const quint8 next = byteAt(d, at + 1);
+            if (next == 0x00 || next == 0xff || (next >= 0xd0 && next <= 0xd7)) {
+                p = at + 1;
+                continue;
+            }
+            p = at;
+            break;
+        }
+    }
+}
+
+bool GifIsComplete(QByteArrayView d)
+{
+    // Complete when the first image's data reaches its terminator.
+    if (d.size() < 13)
+        return false;
+    const quint8 screenFlags = byteAt(d, 10);
+    qsizetype p = 13;
+    if (screenFlags & 0x80)
+        p += qsizetype(3) << ((screenFlags & 7) + 1);
+    while (p >= 0 && p < d.size()) {
+        const quint8 block = byteAt(d, p++);
+        if (block == 0x21) { // extension: label, then sub-blocks
+            p = skipGifSubBlocks(d, p + 1);
+        } else if (block == 0x2c) { // image descriptor
+            if (p + 9 > d.size())
+                return false;
+            const quint8 imageFlags = byteAt(d, p + 8);
+            p += 9;
+            if (imageFlags & 0x80)
+                p += qsizetype(3) << ((imageFlags & 7) + 1);
+            return skipGifSubBlocks(d, p + 1) >= 0; // after the code size byte
+        } else {
+            return true; // no image, or not a block: the decoder reports it
+        }
+    }
+    return false;
+}

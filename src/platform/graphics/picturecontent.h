@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArrayView>
+
+// What the bytes of a picture file say about themselves, without decoding them.
+
+// How files of each format begin.
+bool StartsLikeBmp(QByteArrayView data);
+bool StartsLikeXpm(QByteArrayView data);
+bool StartsLikePng(QByteArrayView data);
+bool StartsLikePortableAnymap(QByteArrayView data);
+// The icon directory header naming an icon or a cursor resource (.ico and .cur alike).
+bool StartsLikeIconOrCursor(QByteArrayView data);
+bool StartsLikeIcns(QByteArrayView data);
+bool StartsLikeJpeg(QByteArrayView data);
+bool StartsLikeTiff(QByteArrayView data);
+bool StartsLikeGif(QByteArrayView data);
+
+// Whether the data holds the whole picture, for the codecs that decode a truncated file without
+// complaint and fill the missing part with whatever they like. Damage other than a missing end
+// counts as complete here: the codec judges it.
+bool BmpIsComplete(QByteArrayView data);
+bool JpegIsComplete(QByteArrayView data);
+bool GifIsComplete(QByteArrayView data);

@@ -1,0 +1,141 @@
+#include "picturereader.h"
+
+#include "graphics/pictureformats.h"
+#include "sysutils/exceptions.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+// Below this size a picture is decoded whatever its file claims: the memory is small and the
+// codec finds the damage quickly.
+constexpr qint64 bombCheckFloor = 16'000'000;
+// No codec of the list packs more pixels into a byte: the best deflate ratio (about 1032 to 1)
+// on one bit per pixel gives some 8000, and there is room above that for run-length and fax
+// codings of blank pages.
+constexpr qint64 maxPixelsPerFileByte = 16384;
+// Qt's own ceiling on one decoded image, in megabytes. Our pixel limit comes first; this only
+// has to admit it at eight bytes a pixel (16 bits a channel) and stop codecs whose header gives
+// no size.
+constexpr int qtAllocationLimitMB = 2048;
+
+QByteArray readWhole(QFile &file)
+{
+    const qint64 size = file.size();
+    if (size > MaxPictureFileSize)
+        throw EInvalidGraphic(QStringLiteral("The file is too large to be a picture: %1 bytes "
+                                             "(at most %2)")
+                                  .arg(size)
+                                  .arg(MaxPictureFileSize));
+    QByteArray data(size, Qt::Uninitialized);
+    const qint64 got = file.read(data.data(), size);
+    if (got < 0)
+        throw EReadError(QStringLiteral("Stream read error"));
+    data.truncate(got); // the file shrank since its size was taken
+    return data;
+}
+
+void checkClaimedSize(QSize size, qint64 fileBytes)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > MaxPicturePixels)
+        throw EInvalidGraphic(QStringLiteral("The picture is too large to load: %1 x %2 pixels "
+                                             "(at most %3 megapixels)")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(MaxPicturePixels / 1'000'000));
+    if (pixels > bombCheckFloor && pixels > fileBytes * maxPixelsPerFileByte)
+        throw EInvalidGraphic(QStringLiteral("The picture file is damaged: %1 bytes cannot hold "
+                                             "a picture of %2 x %3 pixels")
+                                  .arg(fileBytes)
+                                  .arg(size.width())
+                                  .arg(size.height()));
+}
+
+// Of several pictures in one file, positions the reader at the largest its headers name.
+void jumpToLargest(QImageReader &reader)
+{
+    const int count = reader.imageCount();
+    int best = 0;
+    qint64 bestArea = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!reader.jumpToImage(i))
+            break;
+        const QSize size = reader.size();
+        if (!size.isValid()) // sizes unknown before decoding: keep the first
+            break;
+        if (qint64(size.width()) * size.height() > bestArea) {
+            bestArea = qint64(size.width()) * size.height();
+            best = i;
+        }
+    }
+    if (count > 1)
+        reader.jumpToImage(best);
+}
+
+void decode(LoadedPicture &picture, QSize fitInto)
+{
+    const PictureFormat &format = *picture.format;
+    auto reject = [&format](const QString &codecMessage) {
+        throw EInvalidGraphic(format.decodeMessage.isEmpty() ? codecMessage : format.decodeMessage);
+    };
+    if (!format.wrongStartMessage.isEmpty() && !format.startsLike(picture.data))
+        throw EInvalidGraphic(format.wrongStartMessage);
+
+    // Raised from Qt's default, which would refuse ordinary large photographs.
+    QImageReader::setAllocationLimit(qtAllocationLimitMB);
+    QBuffer buffer;
+    buffer.setData(picture.data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format.codec);
+    if (format.family == PictureFamily::Icon)
+        jumpToLargest(reader);
+    const QSize claimed = reader.size();
+    if (claimed.isValid())
+        checkClaimedSize(claimed, picture.data.size());
+    if (format.isComplete && !format.isComplete(picture.data))
+        reject(QStringLiteral("The picture file is truncated"));
+
+    const bool reduce = fitInto.isValid() && claimed.isValid()
+        && (claimed.width() > fitInto.width() || claimed.height() > fitInto.height());
+    if (reduce)
+        reader.setScaledSize(claimed.scaled(fitInto, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    if (!reader.read(&picture.image))
+        reject(reader.errorString());
+    picture.size = claimed.isValid() ? claimed : picture.image.size();
+    if (fitInto.isValid() && !reduce
+        && (picture.image.width() > fitInto.width() || picture.image.height() > fitInto.height()))
+        picture.image
+            = picture.image.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+LoadedPicture LoadPictureFile(const QString &fileName, QSize fitInto)
+{
+    const QString extension = PictureFileExtension(fileName);
+    QFile file(fileName);
+    // Only a regular file is read: a folder is no picture, and a pipe or a device could block or
+    // never end.
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        throw EFOpenError(fileName);
+
+    LoadedPicture picture;
+    if (!extension.isEmpty()) {
+        picture.format = FindPictureFormat(extension);
+        if (!picture.format)
+            throw EInvalidGraphic(QStringLiteral("Unknown picture extension"));
+    }
+    picture.data = readWhole(file);
+    file.close();
+    if (!picture.format) {
+        picture.format = ProbePictureFormat(picture.data);
+        if (!picture.format)
+            throw EInvalidGraphic(QStringLiteral("Unknown picture format"));
+    }
+    decode(picture, fitInto);
+    return picture;
+}
