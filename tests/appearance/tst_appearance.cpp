@@ -315,7 +315,7 @@ void TestAppearance::colorCancelChangesNothing()
 void TestAppearance::noSettingsFileIsWritten()
 {
     // A run of the program in a child, with a home and configuration folder of its own, that
-    // defines a custom colour and confirms both dialogs.
+    // defines a custom colour, confirms both dialogs and opens a file dialog.
     QTemporaryDir home;
     QTemporaryDir config;
     QVERIFY(home.isValid() && config.isValid());
@@ -356,6 +356,9 @@ static int runDialogsAsUser()
         toggle(part<QCheckBox>(dialog, "underline"));
         press(dialog, QDialogButtonBox::Ok);
     });
+    // Qt's file dialog stores its history when it closes, unless kept from it.
+    Modal::whenOpen([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+    Modal::click(form->Button4);
     const bool confirmed = form->ColorDialog1->Color == TColor(0x0080FF)
         && form->Memo1->Font().Style.testFlag(TFont::fsUnderline);
     delete form;

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "application/errorbox.h"
+#include "application/qtusersettings.h"
 #include "forms/form.h"
 #include "sysutils/exceptions.h"
 #include "sysutils/formatsettings.h"
@@ -20,6 +21,8 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     Application = this;
+    // Nothing is kept between runs: not even Qt's own dialogs may store their history.
+    SuppressQtUserSettings();
     // The user's regional settings, as they are now, for the whole run.
     GetFormatSettings();
     // Only closing the main form ends the loop.

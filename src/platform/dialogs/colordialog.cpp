@@ -1,7 +1,6 @@
 #include "colordialog.h"
 
 #include "dialogs/dialogowner.h"
-#include "dialogs/qtusersettings.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -69,9 +68,8 @@ TColorDialog::TColorDialog(QObject *owner)
 
 bool TColorDialog::Execute()
 {
-    // Qt's custom colours are shared by all its colour dialogs and stored in the user's settings:
-    // refill them at every run, and keep them from reaching any file.
-    SuppressQtUserSettings();
+    // Qt's custom colours are shared by all its colour dialogs: refill them at every run. (The
+    // application keeps Qt from storing them anywhere.)
     const std::array<QColor, customBoxCount> boxes = customBoxes(CustomColors);
     for (int i = 0; i < customBoxCount; ++i)
         QColorDialog::setCustomColor(i, boxes[i]);
