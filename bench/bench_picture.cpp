@@ -1,0 +1,266 @@
+// Picture loading and the picture area's repaint, each timed against a baseline in the same run:
+//   load:    TPicture::LoadFromFile of a 24-megapixel JPEG and PNG / a bare QImageReader decode
+//   repaint: Image1 holding that picture, after its first paint / drawing a ready 512x384 image
+//   memory:  peak memory growth of a load as a multiple of the decoded picture's size
+//   hostile: refusing a small file whose header claims 30 megapixels / a bare decode of it
+// Run: bench_picture [runs]   (headless: QT_QPA_PLATFORM=offscreen is the default)
+
+#include "controls/image.h"
+#include "graphics/picture.h"
+#include "sysutils/exceptions.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double medianMs(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// A photograph stand-in: smooth gradients with grain, which compresses like one.
+QImage photograph(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525 + 1013904223;
+            const int grain = int(seed >> 28) - 8;
+            line[x] = qRgb(std::clamp(x * 255 / width + grain, 0, 255),
+                           std::clamp(y * 255 / height + grain, 0, 255),
+                           std::clamp((x + y) * 255 / (width + height) - grain, 0, 255));
+        }
+    }
+    return image;
+}
+
+QString writePicture(const QString &path, const QImage &image, const char *codec)
+{
+    QImageWriter writer(path, codec);
+    if (!writer.write(image))
+        qFatal("cannot write %s: %s", qPrintable(path), qPrintable(writer.errorString()));
+    return path;
+}
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// Peak memory growth while `work` runs, in bytes, or -1 when it cannot be measured. The work
+// runs in a child process, whose peak starts at what it holds when it is forked.
+qint64 peakGrowth(const std::function<void()> &work)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        malloc_trim(0); // what the parent freed must not be counted as room for the work
+        const qint64 before = residentBytes();
+        work();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const qint64 growth = before < 0 ? -1 : qint64(usage.ru_maxrss) * 1024 - before;
+        const bool sent = write(channel[1], &growth, sizeof growth) == sizeof growth;
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    qint64 growth = -1;
+    if (child < 0 || read(channel[0], &growth, sizeof growth) != sizeof growth)
+        growth = -1;
+    close(channel[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return growth;
+}
+
+bool shown(QWidget &widget)
+{
+    widget.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(widget.windowHandle() && widget.windowHandle()->isExposed())
+           && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return widget.windowHandle() && widget.windowHandle()->isExposed();
+}
+
+class ReadyImageView : public QWidget
+{
+public:
+    QImage scaled;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, scaled); }
+};
+
+void benchLoad(const char *label, const QString &path, int runs)
+{
+    std::vector<double> ours, bare;
+    qint64 decodedBytes = 0;
+    for (int run = 0; run < runs; ++run) {
+        bare.push_back(timeMs([&] {
+            QImageReader reader(path);
+            const QImage image = reader.read();
+            if (image.isNull())
+                qFatal("baseline decode failed: %s", qPrintable(reader.errorString()));
+            decodedBytes = image.sizeInBytes();
+        }));
+        ours.push_back(timeMs([&] {
+            TPicture picture;
+            picture.LoadFromFile(path);
+        }));
+    }
+    const double ratio = medianMs(ours) / medianMs(bare);
+    std::printf("load %-4s  TPicture %8.1f ms  QImageReader %8.1f ms  ratio %.3f  (aim <= 1.05)\n",
+                label, medianMs(ours), medianMs(bare), ratio);
+
+    const qint64 bareGrowth = peakGrowth([&] { QImageReader(path).read(); });
+    const qint64 ourGrowth = peakGrowth([&] {
+        TPicture picture;
+        picture.LoadFromFile(path);
+    });
+    if (ourGrowth < 0 || bareGrowth < 0) {
+        std::printf("memory %-4s  peak not measurable here\n", label);
+        return;
+    }
+    std::printf("memory %-4s  peak TPicture %.2f x decoded size, QImageReader %.2f x "
+                "(decoded %.1f MB, file %.1f MB)\n",
+                label, double(ourGrowth) / double(decodedBytes),
+                double(bareGrowth) / double(decodedBytes), double(decodedBytes) / 1e6,
+                double(QFile(path).size()) / 1e6);
+}
+
+void benchRepaint(const QString &path, int runs)
+{
+    constexpr int repaints = 200;
+    TImage image;
+    image.Stretch = true;
+    image.resize(512, 384);
+    if (!shown(image))
+        qFatal("the picture area is not shown");
+    image.Picture->LoadFromFile(path);
+    const double firstPaint = timeMs([&] { image.repaint(); });
+
+    ReadyImageView ready;
+    ready.scaled = image.Picture->image()
+                       .scaled(512, 384, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+    ready.resize(512, 384);
+    if (!shown(ready))
+        qFatal("the baseline view is not shown");
+    ready.repaint();
+
+    std::vector<double> ours, bare;
+    for (int run = 0; run < runs; ++run) {
+        bare.push_back(timeMs([&] {
+            for (int i = 0; i < repaints; ++i)
+                ready.repaint();
+        }));
+        ours.push_back(timeMs([&] {
+            for (int i = 0; i < repaints; ++i)
+                image.repaint();
+        }));
+    }
+    std::printf("repaint    Image1 %8.3f ms  ready 512x384 image %8.3f ms  ratio %.3f  (aim <= 1.5)"
+                "  first paint %.1f ms\n",
+                medianMs(ours) / repaints, medianMs(bare) / repaints,
+                medianMs(ours) / medianMs(bare), firstPaint);
+}
+
+// The first kilobyte of a 6000 x 5000 JPEG: a whole header, next to no data. Its codec would
+// decode all 30 megapixels of it.
+QByteArray cutJpeg()
+{
+    QImage photo(6000, 5000, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpeg").write(photo);
+    return jpeg.left(1000);
+}
+
+void benchHostile(const QString &path, int runs)
+{
+    QFile file(path);
+    const QByteArray bytes = cutJpeg();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    std::vector<double> ours, bare;
+    for (int run = 0; run < runs; ++run) {
+        bare.push_back(timeMs([&] { QImageReader(path).read(); }));
+        ours.push_back(timeMs([&] {
+            try {
+                TPicture().LoadFromFile(path);
+                qFatal("a hostile file loaded");
+            } catch (const Exception &) {}
+        }));
+    }
+    const qint64 bareGrowth = peakGrowth([&] { QImageReader(path).read(); });
+    const qint64 ourGrowth = peakGrowth([&] {
+        try {
+            TPicture().LoadFromFile(path);
+        } catch (const Exception &) {}
+    });
+    std::printf("hostile    %lld-byte file claiming 6000x5000: TPicture refuses in %.3f ms, peak "
+                "+%.1f MB; QImageReader %.3f ms, peak +%.1f MB\n",
+                static_cast<long long>(bytes.size()), medianMs(ours), double(ourGrowth) / 1e6,
+                medianMs(bare), double(bareGrowth) / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    const QImage photo = photograph(6000, 4000); // 24 megapixels
+    const QString jpeg = writePicture(dir.filePath("photo.jpg"), photo, "jpeg");
+    const QString png = writePicture(dir.filePath("photo.png"), photo, "png");
+
+    benchLoad("jpeg", jpeg, runs);
+    benchLoad("png", png, runs);
+    benchRepaint(jpeg, runs);
+    benchHostile(dir.filePath("cut.jpg"), runs);
+    return 0;
+}
