@@ -67,7 +67,7 @@ QMap<int, QImage> imagesIn(const QString &path)
     return images;
 }
 
-const QList<int> allSizes {16, 32, 48, 64, 128, 256};
+const QList<int> allSizes{16, 32, 48, 64, 128, 256};
 
 } // namespace
 
@@ -140,11 +140,11 @@ void TestResources::desktopIcons_data()
             << QFINDTESTDATA(QString("../../resources/icons/hicolor/%1x%1/apps/"
                                      "io.github.tulimov.DialogsLab.png")
                                  .arg(size))
-            << QList<int> {size};
+            << QList<int>{size};
     }
     // The bundle icon's format has no 48 pixel entry of PNG kind.
     QTest::addRow("icns") << QFINDTESTDATA("../../resources/project1.icns")
-                          << QList<int> {16, 32, 64, 128, 256};
+                          << QList<int>{16, 32, 64, 128, 256};
 }
 
 void TestResources::desktopIcons()
