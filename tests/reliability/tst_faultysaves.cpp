@@ -1,0 +1,273 @@
+#include "testmain.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// Lines of about a kilobyte of Cyrillic and ASCII text with CR LF breaks, as the text area
+// saves them, so that a whole save writes exactly these bytes back.
+QByteArray textOfSize(qint64 size)
+{
+    const QByteArray line
+        = QByteArray("Строка текста на русском языке. A line of ASCII text. ").repeated(16);
+    QByteArray text;
+    text.reserve(size + line.size() + 20);
+    for (int i = 0; text.size() < size; ++i)
+        text += line + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
+// A bitmap file of about `size` bytes; saved under another .bmp name it is copied as it is.
+QByteArray bitmapOfSize(qint64 size)
+{
+    const int side = int(std::sqrt(double(size) / 3));
+    QImage image(side, side, QImage::Format_RGB888);
+    for (int y = 0; y < side; ++y) {
+        uchar *row = image.scanLine(y);
+        for (int x = 0; x < side * 3; ++x)
+            row[x] = uchar(x * 7 + y * 13);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(image))
+        qFatal("cannot make the bitmap: %s", qPrintable(writer.errorString()));
+    return bytes;
+}
+
+// One run of the save child: the program's own load and save, in a process of its own.
+class SaveChild
+{
+public:
+    SaveChild(const QString &kind, const QString &source, const QString &target,
+              qint64 fileSizeLimit = -1)
+    {
+        if (fileSizeLimit >= 0) {
+            // Past the limit a write comes back short or fails with EFBIG, as on a full disk;
+            // the signal that would end the process is ignored, as a program may do.
+            m_process.setChildProcessModifier([fileSizeLimit] {
+                const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                std::signal(SIGXFSZ, SIG_IGN);
+            });
+        }
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                m_output << line;
+                if (line == QLatin1String("saving")) {
+                    m_saveTime.start();
+                    if (m_killDelay >= 0) {
+                        QTimer::singleShot(m_killDelay, Qt::PreciseTimer, &m_process,
+                                           [this] { m_process.kill(); });
+                    }
+                } else if (line == QLatin1String("saved")) {
+                    m_saveMs = m_saveTime.elapsed();
+                }
+            }
+        });
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/savechild"),
+                        {kind, source, target});
+    }
+
+    // Sends SIGKILL `delayMs` after the child has begun the save.
+    void killAfterSaving(int delayMs) { m_killDelay = delayMs; }
+
+    bool finish(int timeoutMs = 60000)
+    {
+        if (!m_process.waitForFinished(timeoutMs))
+            return false;
+        m_process.waitForReadyRead(0);
+        return true;
+    }
+    bool isDone() const { return m_process.state() == QProcess::NotRunning; }
+    bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
+    int exitCode() const { return m_process.exitCode(); }
+    QStringList output() const { return m_output; }
+    // How long the save took, when it was not killed.
+    qint64 saveMs() const { return m_saveMs; }
+
+private:
+    QProcess m_process;
+    QStringList m_output;
+    QElapsedTimer m_saveTime;
+    qint64 m_saveMs = -1;
+    int m_killDelay = -1;
+};
+
+} // namespace
+
+// Saves that the system cuts short: a disk that fills up, a process killed part-way. Every time,
+// the target holds its old content or the whole new one.
+class TestFaultySaves : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void saveBeyondAFileSizeLimit_data();
+    void saveBeyondAFileSizeLimit();
+    void saveKilledPartWay_data();
+    void saveKilledPartWay();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFaultySaves::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestFaultySaves::saveBeyondAFileSizeLimit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("room"); // the limit as a part of the new file's size...
+    QTest::addColumn<int>("plus"); // ...and bytes more
+
+    for (const char *kind : {"text", "picture"}) {
+        QTest::addRow("%s, no room", kind) << kind << 0.0 << 0;
+        QTest::addRow("%s, half", kind) << kind << 0.5 << 0;
+        QTest::addRow("%s, one byte short", kind) << kind << 1.0 << -1;
+        QTest::addRow("%s, exactly enough", kind) << kind << 1.0 << 0;
+    }
+}
+
+void TestFaultySaves::saveBeyondAFileSizeLimit()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, room);
+    QFETCH(int, plus);
+
+    // Several of the pieces the save writes, so the limit can fall in any of them.
+    constexpr qint64 size = 9'000'000;
+    const bool text = kind == "text";
+    const QByteArray content = text ? textOfSize(size) : bitmapOfSize(size);
+    const QString source = path(text ? "source.txt" : "source.bmp");
+    const QString target = path(text ? "target.txt" : "target.bmp");
+    const QByteArray old = text ? QByteArray("the user's old file\r\n") : bitmapOfSize(1000);
+    QVERIFY(writeAll(source, content));
+    QVERIFY(writeAll(target, old));
+
+    const qint64 limit = qint64(content.size() * room) + plus;
+    SaveChild child(kind, source, target, limit);
+    QVERIFY(child.finish());
+    QVERIFY(!child.crashed());
+    if (limit >= content.size()) {
+        QCOMPARE(child.output(), (QStringList{"saving", "saved"}));
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(readAll(target) == content);
+    } else {
+        QCOMPARE(child.output(), (QStringList{"saving", "failed: Stream write error"}));
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY(readAll(target) == old);
+    }
+    const QStringList left
+        = QDir(m_dir->path())
+              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    QCOMPARE(left, (QStringList{QFileInfo(source).fileName(), QFileInfo(target).fileName()}));
+}
+
+void TestFaultySaves::saveKilledPartWay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text") << "text";
+    QTest::newRow("picture") << "picture";
+}
+
+void TestFaultySaves::saveKilledPartWay()
+{
+    QFETCH(QString, kind);
+
+    constexpr int rounds = 20;
+    constexpr int together = 5; // children running at once
+    const bool text = kind == "text";
+    const QByteArray content = text ? textOfSize(16'000'000) : bitmapOfSize(48'000'000);
+    const QByteArray old = text ? textOfSize(100'000) : bitmapOfSize(100'000);
+    const QString source = path(text ? "source.txt" : "source.bmp");
+    const QString targetName = text ? "target.txt" : "target.bmp";
+    QVERIFY(writeAll(source, content));
+
+    // One save left to finish shows how long a save takes here.
+    QVERIFY(QDir(m_dir->path()).mkdir("whole"));
+    qint64 saveMs = 0;
+    {
+        SaveChild whole(kind, source, path("whole/" + targetName));
+        QVERIFY(whole.finish());
+        QCOMPARE(whole.output().value(1), QString("saved"));
+        saveMs = qMax<qint64>(whole.saveMs(), 5);
+    }
+
+    // Each round kills its child at a random moment from the start of the save to a little
+    // after its usual end.
+    int oldContent = 0, newContent = 0, finished = 0, tempFilesLeft = 0;
+    for (int first = 0; first < rounds; first += together) {
+        std::vector<std::unique_ptr<SaveChild>> children;
+        QStringList targets;
+        for (int round = first; round < first + together; ++round) {
+            const QString folder = QStringLiteral("round%1").arg(round);
+            QVERIFY(QDir(m_dir->path()).mkdir(folder));
+            targets << path(folder + '/' + targetName);
+            QVERIFY(writeAll(targets.last(), old));
+            children.push_back(std::make_unique<SaveChild>(kind, source, targets.last()));
+            children.back()->killAfterSaving(
+                int(QRandomGenerator::global()->bounded(saveMs * 5 / 4 + 1)));
+        }
+        for (auto &child : children)
+            QTRY_VERIFY_WITH_TIMEOUT(child->isDone(), 60000);
+
+        for (int i = 0; i < together; ++i) {
+            const QByteArray saved = readAll(targets[i]);
+            QVERIFY2(saved == old || saved == content,
+                     qPrintable(QString("round %1: the target holds %2 bytes of neither content")
+                                    .arg(first + i)
+                                    .arg(saved.size())));
+            saved == old ? ++oldContent : ++newContent;
+            finished += !children[i]->crashed();
+            QVERIFY(children[i]->crashed() || saved == content);
+            tempFilesLeft += QDir(QFileInfo(targets[i]).path())
+                                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                                 .size()
+                - 1;
+        }
+    }
+    qInfo("%s: %d rounds killed within %lld ms of the save's start: %d kept the old content, %d "
+          "hold the new one (%d saves finished first); %d temporary files left",
+          qPrintable(kind), rounds, saveMs * 5 / 4, oldContent, newContent, finished,
+          tempFilesLeft);
+    // Most kills land before the save is done; otherwise this showed nothing.
+    QVERIFY(oldContent > 0);
+}
+
+PLATFORM_TEST_MAIN(TestFaultySaves)
+#include "tst_faultysaves.moc"
