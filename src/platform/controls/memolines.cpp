@@ -14,8 +14,8 @@ namespace {
 
 // The document counts its positions in int; this leaves room for the breaks of long lines.
 constexpr qint64 maxFileSize = 2'000'000'000;
-// Text goes into the document and out of it a piece at a time, so that it is never held
-// whole beside the document.
+// Text goes into the document a piece at a time, so that it is never held whole beside the
+// document, and is written out a piece at a time.
 constexpr qsizetype pieceSize = qsizetype(1) << 22;
 
 } // namespace
@@ -24,7 +24,7 @@ TMemoLines::TMemoLines(QPlainTextEdit *editor)
     : QObject(editor)
     , m_editor(editor)
     , m_joins(new BlockJoinTracker(editor->document()))
-{ }
+{}
 
 QString TMemoLines::Text() const
 {
@@ -129,19 +129,15 @@ void TMemoLines::LoadFromFile(const QString &fileName)
 void TMemoLines::SaveToFile(const QString &fileName) const
 {
     SafeFile file(fileName);
-    QTextDocument *doc = m_editor->document();
-    const int length = doc->characterCount() - 1;
+    // The document's text in one piece is far quicker to take than piece by piece, which
+    // costs a search of the document for every block.
+    const QString raw = m_editor->document()->toRawText();
     TextEncoder encoder(m_joins->joins(), 0);
-    QTextCursor cursor(doc);
     QByteArray bytes;
-    for (int from = 0; from < length;) {
-        const int to = int(std::min<qsizetype>(length, from + pieceSize));
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
+    for (qsizetype from = 0; from < raw.size(); from += pieceSize) {
         bytes.resize(0);
-        encoder.encodeUtf8(cursor.selectedText(), bytes);
+        encoder.encodeUtf8(QStringView(raw).mid(from, pieceSize), bytes);
         file.write(bytes);
-        from = to;
     }
     file.commit();
 }

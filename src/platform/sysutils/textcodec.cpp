@@ -165,28 +165,23 @@ struct DecodeRun
     // or after the NUL that ended the text.
     const uchar *decode(const uchar *p, const uchar *end)
     {
-        const bool twoByte = Utf8Simd::availableTwoByte();
         while (p < end) {
             // Whole runs at a time while nothing in them needs care.
-            if (end - p > 16 && !d.m_afterCr && position() + 16 - d.m_lineStart < d.m_maxBlock) {
-                Utf8Simd::Run run;
-                if (Utf8Simd::decodeAscii(p, at, run)
-                    || (twoByte && Utf8Simd::decodeTwoByte(p, at, run))) {
-                    if (run.lastLineFeed >= 0)
-                        d.m_lineStart = position() + run.lastLineFeed + 1;
-                    p += run.bytes;
-                    at += run.chars;
-                    continue;
-                }
+            if (!d.m_afterCr) {
+                Utf8Simd::DecodeCursor cursor{p, end, at, position() - d.m_lineStart, d.m_maxBlock};
+                Utf8Simd::decodeRuns(cursor);
+                p = cursor.in;
+                at = cursor.out;
+                d.m_lineStart = position() - cursor.lineLength;
+                if (p == end)
+                    break;
             }
-            // The careful path, for one run's worth of input.
+            // The careful path, for a run's worth of input.
             const uchar *stop = std::min(end, p + 16);
             while (p < stop) {
                 const int taken = sequence(p, end);
-                if (taken < 0)
-                    return p;
-                if (taken == 0)
-                    return p; // incomplete at the end of the input
+                if (taken <= 0)
+                    return p; // a NUL, or incomplete at the end of the input
                 p += taken;
             }
         }
@@ -197,7 +192,7 @@ struct DecodeRun
 TextDecoder::TextDecoder(qsizetype maxBlockLength)
     : m_maxBlock(std::max(maxBlockLength, minBlockLength))
     , m_lookBack(std::min(spaceLookBack, m_maxBlock / 2))
-{ }
+{}
 
 bool TextDecoder::decodeUtf8(QByteArrayView bytes, QString &out)
 {
@@ -290,7 +285,7 @@ int TextEncoder::separatorAt(qsizetype breakPosition)
 void TextEncoder::encodeUtf8(QStringView raw, QByteArray &out)
 {
     const qsizetype size = out.size();
-    out.resize(size + 3 * raw.size() + 8);
+    out.resize(size + 3 * raw.size() + 16);
     char *begin = out.data();
     char *at = begin + size;
     const char16_t *p = raw.utf16();
@@ -320,33 +315,33 @@ void TextEncoder::encodeUtf8(QStringView raw, QByteArray &out)
         m_highSurrogate = 0;
     }
     while (p < end) {
-        if (end - p >= 8 && Utf8Simd::encodeAscii(p, at)) {
-            p += 8;
-            at += 8;
-            continue;
-        }
-        const char16_t c = *p;
-        const qsizetype position = m_position + (p - raw.utf16());
-        ++p;
-        if (c == 0x2029) {
-            const int separator = separatorAt(position);
-            if (separator < 0) {
-                *at++ = '\r';
-                *at++ = '\n';
-            } else if (separator > 0) {
-                put(char32_t(separator));
+        Utf8Simd::encodeRuns(p, end, at);
+        // The careful path, for the character that ended the runs, or the last few.
+        const char16_t *stop = end - p < 8 ? end : p + 1;
+        while (p < stop) {
+            const char16_t c = *p++;
+            if (c < 0x800) {
+                put(c);
+            } else if (c == 0x2029) {
+                const int separator = separatorAt(m_position + (p - 1 - raw.utf16()));
+                if (separator < 0) {
+                    *at++ = '\r';
+                    *at++ = '\n';
+                } else if (separator > 0) {
+                    put(char32_t(separator));
+                }
+            } else if (QChar::isHighSurrogate(c)) {
+                if (p == end)
+                    m_highSurrogate = c; // completed by the next piece
+                else if (QChar::isLowSurrogate(*p))
+                    put(QChar::surrogateToUcs4(c, *p++));
+                else
+                    put(u'?');
+            } else if (QChar::isLowSurrogate(c)) {
+                put(u'?'); // half a pair has no UTF-8
+            } else {
+                put(c);
             }
-        } else if (QChar::isHighSurrogate(c)) {
-            if (p == end)
-                m_highSurrogate = c; // completed by the next piece
-            else if (QChar::isLowSurrogate(*p))
-                put(QChar::surrogateToUcs4(c, *p++));
-            else
-                put(u'?');
-        } else if (QChar::isLowSurrogate(c)) {
-            put(u'?'); // a half pair has no UTF-8
-        } else {
-            put(c);
         }
     }
     m_position += p - raw.utf16();

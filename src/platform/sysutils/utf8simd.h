@@ -2,26 +2,25 @@
 
 #include <QtGlobal>
 
-// Fast paths of the text codec: whole runs of 16 bytes or 8 characters at a time, where the run
-// holds nothing that needs the careful path. Each returns false, and writes nothing that
-// counts, when the run does not qualify.
+// Fast paths of the text codec: whole runs of 16 bytes or 8 characters at a time, as long as
+// the runs hold nothing that needs the careful path.
 namespace Utf8Simd {
 
-struct Run
+struct DecodeCursor
 {
-    int bytes = 0; // bytes consumed
-    int chars = 0; // characters written
-    int lastLineFeed = -1; // index among the characters written of the last '\n', or -1
+    const uchar *in; // next byte
+    const uchar *end;
+    char16_t *out; // next character; room for 16 more than the bytes left is needed
+    qsizetype lineLength; // characters of the current line so far
+    qsizetype maxLine; // the runs stop before a line grows this long
 };
 
-// p[0..16): ASCII with no NUL and no CR. Writes 16 characters.
-bool decodeAscii(const uchar *p, char16_t *out, Run &run);
-// p[0..16): ASCII (no NUL, no CR) and complete two-byte sequences; reads p[16] too. Writes up
-// to 16 characters plus scratch up to out[16]. Needs availableTwoByte().
-bool decodeTwoByte(const uchar *p, char16_t *out, Run &run);
-bool availableTwoByte();
+// Decodes runs of ASCII (no NUL, no CR) and complete two-byte sequences, advancing the cursor,
+// and stops at the first run that holds anything else.
+void decodeRuns(DecodeCursor &cursor);
 
-// in[0..8): all below 0x80. Writes 8 bytes.
-bool encodeAscii(const char16_t *in, char *out);
+// Encodes runs of 8 characters below U+0800, advancing `in` and `out`; stops at the first run
+// with a character beyond, which needs the careful path. `out` needs room for 16 bytes per run.
+void encodeRuns(const char16_t *&in, const char16_t *end, char *&out);
 
 } // namespace Utf8Simd
