@@ -42,14 +42,14 @@ void TestFileDialogs::typeListShowsDescriptions_data()
     QTest::addColumn<QStringList>("types");
     QTest::addColumn<int>("selected");
 
-    QTest::newRow("two types, second selected") << "Текстовый документ|*.txt|Все|*.*" << 2
-                                                << QStringList {"Текстовый документ", "Все"} << 1;
+    QTest::newRow("two types, second selected")
+        << "Текстовый документ|*.txt|Все|*.*" << 2 << QStringList{"Текстовый документ", "Все"} << 1;
     QTest::newRow("position beyond the list selects the first")
         << "Текстовые файлы|*.txt|Файлы Паскаля|*.pas" << 5
-        << QStringList {"Текстовые файлы", "Файлы Паскаля"} << 0;
+        << QStringList{"Текстовые файлы", "Файлы Паскаля"} << 0;
     QTest::newRow("patterns in the description, trailing bar")
         << "Graphic (*.png;*.bmp)|*.png;*.bmp|All files (*.*)|*.*|" << 1
-        << QStringList {"Graphic (*.png;*.bmp)", "All files (*.*)"} << 0;
+        << QStringList{"Graphic (*.png;*.bmp)", "All files (*.*)"} << 0;
 }
 
 void TestFileDialogs::typeListShowsDescriptions()
