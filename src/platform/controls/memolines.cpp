@@ -33,11 +33,19 @@ QString TMemoLines::Text() const
 
 QString TMemoLines::textBetween(int from, int to, QStringView lineBreak) const
 {
-    QTextCursor cursor(m_editor->document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    const QTextDocument *doc = m_editor->document();
+    QString raw;
+    // The whole text in one go: a range costs a search of the document for every block in it.
+    if (from == 0 && to == doc->characterCount() - 1) {
+        raw = doc->toRawText();
+    } else {
+        QTextCursor cursor(m_editor->document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        raw = cursor.selectedText();
+    }
     QString text;
-    TextEncoder(m_joins->joins(), from).encodeUtf16(cursor.selectedText(), text, lineBreak);
+    TextEncoder(m_joins->joins(), from).encodeUtf16(raw, text, lineBreak);
     return text;
 }
 
@@ -129,8 +137,7 @@ void TMemoLines::LoadFromFile(const QString &fileName)
 void TMemoLines::SaveToFile(const QString &fileName) const
 {
     SafeFile file(fileName);
-    // The document's text in one piece is far quicker to take than piece by piece, which
-    // costs a search of the document for every block.
+    // The whole text in one go, as for Text().
     const QString raw = m_editor->document()->toRawText();
     TextEncoder encoder(m_joins->joins(), 0);
     QByteArray bytes;
