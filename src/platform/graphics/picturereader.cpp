@@ -91,6 +91,9 @@ void decode(LoadedPicture &picture, QSize fitInto)
     buffer.setData(picture.data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format.codec);
+    // Only this format's codec reads it: Qt would otherwise hand data it rejects to any codec
+    // that recognises it (GIF data under a .ppm name would load).
+    reader.setAutoDetectImageFormat(false);
     if (format.family == PictureFamily::Icon)
         jumpToLargest(reader);
     const QSize claimed = reader.size();
