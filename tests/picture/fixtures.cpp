@@ -89,19 +89,19 @@ QByteArray gifImageData(const QList<int> &indices)
     return data.append('\0');
 }
 
-QByteArray gifWithImage(int width, int height, const QByteArray &imageData)
+QByteArray gifWithImage(QSize screen, QRect image, const QByteArray &imageData)
 {
     QByteArray b("GIF89a");
-    put16le(b, width);
-    put16le(b, height);
+    put16le(b, screen.width());
+    put16le(b, screen.height());
     b.append(char(0x81)).append('\0').append('\0'); // a global table of four colours
     for (const QColor &c : quarterColors)
         b.append(char(c.red())).append(char(c.green())).append(char(c.blue()));
     b.append(',');
-    put16le(b, 0);
-    put16le(b, 0);
-    put16le(b, width);
-    put16le(b, height);
+    put16le(b, image.x());
+    put16le(b, image.y());
+    put16le(b, image.width());
+    put16le(b, image.height());
     b.append('\0');
     return b.append(imageData).append(';');
 }
@@ -146,7 +146,7 @@ QByteArray gif(int width, int height)
         for (int x = 0; x < width; ++x)
             indices << (y >= height / 2) * 2 + (x >= width / 2);
     }
-    return gifWithImage(width, height, gifImageData(indices));
+    return gifWithImage(QSize(width, height), QRect(0, 0, width, height), gifImageData(indices));
 }
 
 QByteArray pngClaiming(int width, int height)
@@ -179,7 +179,12 @@ QByteArray bmpClaiming(int width, int height)
 
 QByteArray gifClaiming(int width, int height)
 {
-    return gifWithImage(width, height, gifImageData({0, 1, 2, 3}));
+    return gifBeyondScreen(QSize(width, height), QRect(0, 0, width, height));
+}
+
+QByteArray gifBeyondScreen(QSize screen, QRect image)
+{
+    return gifWithImage(screen, image, gifImageData({0, 1, 2, 3}));
 }
 
 QByteArray jpegClaiming(int width, int height)

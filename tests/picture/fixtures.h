@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -26,6 +27,8 @@ QByteArray gif(int width, int height);
 QByteArray pngClaiming(int width, int height);
 QByteArray bmpClaiming(int width, int height);
 QByteArray gifClaiming(int width, int height);
+// A GIF whose first image reaches beyond its logical screen, placed at `image`.
+QByteArray gifBeyondScreen(QSize screen, QRect image);
 QByteArray jpegClaiming(int width, int height);
 QByteArray ppmClaiming(int width, int height);
 QByteArray tiffClaiming(int width, int height);

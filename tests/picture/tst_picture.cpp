@@ -192,6 +192,13 @@ void TestPicture::rejectsDamagedFiles_data()
     // Only the end is missing: the first image's last data block and the file's end marker.
     const QByteArray gif = Fixture::gif(40, 30);
     QTest::newRow("gif, end missing") << "end.gif" << gif.left(gif.size() - 3) << QString();
+    QTest::newRow("bmp, rows beyond any file")
+        << "rows.bmp" << Fixture::bmpClaiming(0x40000000, 0x40000000)
+        << "The picture file is incomplete or damaged";
+    QByteArray icns = Fixture::encoded(Fixture::quarters(32, 32), "icns");
+    icns.replace(20, 4, QByteArray(4, '\0')); // an entry of no length in the table of contents
+    QTest::newRow("icns, entry of no length")
+        << "none.icns" << icns << "The picture file is incomplete or damaged";
     const QByteArray jpeg = Fixture::encoded(Fixture::quarters(40, 30), "jpeg");
     QTest::newRow("jpeg, end missing") << "end.jpg" << jpeg.left(jpeg.size() - 2) << "JPEG error";
 }
@@ -238,6 +245,13 @@ void TestPicture::rejectsHugeClaims_data()
                               "6000 x 5000 pixels")
                    .arg(tiny.size());
     }
+    // Qt reports the screen's size beforehand and decodes into one that holds the image.
+    const QByteArray beyond = Fixture::gifBeyondScreen(QSize(10, 5000), QRect(200, 0, 5800, 10));
+    QTest::newRow("gif, image beyond its screen")
+        << "beyond.gif" << beyond
+        << QStringLiteral("The picture file is damaged: %1 bytes cannot hold a picture of 6000 x "
+                          "5000 pixels")
+               .arg(beyond.size());
 }
 
 void TestPicture::rejectsHugeClaims()
@@ -402,6 +416,15 @@ void TestPicture::refusesConversions_data()
     QTest::newRow("ico to cur") << "a.ico" << ico << "b.cur" << false << todo.arg("ico", "cur");
     QTest::newRow("jpg to icns") << "a.jpg" << Fixture::encoded(Fixture::quarters(16, 16), "jpeg")
                                  << "b.ICNS" << true << todo.arg("jpg;jpeg;jpe;jfif", "icns");
+    const QByteArray wide = Fixture::encoded(Fixture::quarters(32768, 2), "png");
+    QTest::newRow("too wide for xpm")
+        << "wide.png" << wide << "b.xpm" << true
+        << "Cannot save a picture of 32768 x 2 pixels as \"xpm\": Pixmap pictures are at most "
+           "32767 pixels wide and high";
+    QTest::newRow("too wide for pgm")
+        << "wide.png" << wide << "b.pgm" << false
+        << "Cannot save a picture of 32768 x 2 pixels as \"pgm\": Portable PixMap pictures are at "
+           "most 32767 pixels wide and high";
     QTest::newRow("unknown extension")
         << "a.png" << png << "b.abc" << true << "Unknown picture extension";
 }

@@ -1,6 +1,7 @@
 #include "graphics/pictureformats.h"
 #include "testmain.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -11,6 +12,7 @@ class TestPictureFormats : public QObject
 
 private slots:
     void everyFormatHasItsCodecs();
+    void sideLimitsAreTheCodecs();
     void dialogFilterListsTheFormats();
     void extensionOfAName_data();
     void extensionOfAName();
@@ -31,6 +33,30 @@ void TestPictureFormats::everyFormatHasItsCodecs()
             QVERIFY2(writers.contains(format.writerCodec(extension)) == format.canWrite,
                      qPrintable(QStringLiteral("writer for .%1").arg(extension)));
         }
+    }
+}
+
+void TestPictureFormats::sideLimitsAreTheCodecs()
+{
+    // A picture as wide as the limit comes back from a file; one pixel more does not.
+    auto roundTrips = [](const PictureFormat &format, int width) {
+        QImage image(width, 1, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QByteArray data;
+        QBuffer out(&data);
+        out.open(QIODevice::WriteOnly);
+        const QByteArray codec = format.writerCodec(format.extensionList().constFirst());
+        if (!QImageWriter(&out, codec).write(image))
+            return false;
+        QBuffer in(&data);
+        in.open(QIODevice::ReadOnly);
+        return QImageReader(&in, format.codec).read().width() == width;
+    };
+    for (const PictureFormat &format : PictureFormats()) {
+        if (!format.maxSide)
+            continue;
+        QVERIFY2(roundTrips(format, format.maxSide), qPrintable(format.description));
+        QVERIFY2(!roundTrips(format, format.maxSide + 1), qPrintable(format.description));
     }
 }
 

@@ -48,6 +48,14 @@ QByteArray TPicture::encodedFor(const QString &extension) const
             QStringLiteral("Cannot save the picture as \"%1\": %2 pictures can be read but not "
                            "written")
                 .arg(extension, target->description));
+    if (target->maxSide && (Width() > target->maxSide || Height() > target->maxSide))
+        throw EInvalidGraphicOperation(
+            QStringLiteral("Cannot save a picture of %1 x %2 pixels as \"%3\": %4 pictures are "
+                           "at most %5 pixels wide and high")
+                .arg(Width())
+                .arg(Height())
+                .arg(extension, target->description)
+                .arg(target->maxSide));
 
     QByteArray data;
     QBuffer buffer(&data);

@@ -20,6 +20,11 @@ quint16 be16(QByteArrayView d, qsizetype at)
     return qFromBigEndian<quint16>(d.data() + at);
 }
 
+quint32 be32(QByteArrayView d, qsizetype at)
+{
+    return qFromBigEndian<quint32>(d.data() + at);
+}
+
 quint8 byteAt(QByteArrayView d, qsizetype at)
 {
     return quint8(d[at]);
@@ -39,6 +44,29 @@ qsizetype skipGifSubBlocks(QByteArrayView d, qsizetype p)
         if (size == 0)
             return p;
         p += size;
+    }
+    return -1;
+}
+
+constexpr qsizetype noGifImage = -2;
+
+// The position of the first image descriptor's fields in a GIF file (after its separator); -1
+// when the data ends first, noGifImage when something other than an extension comes first.
+qsizetype firstGifImage(QByteArrayView d)
+{
+    if (d.size() < 13)
+        return -1;
+    const quint8 screenFlags = byteAt(d, 10);
+    qsizetype p = 13;
+    if (screenFlags & 0x80)
+        p += qsizetype(3) << ((screenFlags & 7) + 1);
+    while (p >= 0 && p < d.size()) {
+        const quint8 block = byteAt(d, p++);
+        if (block == 0x2c)
+            return p;
+        if (block != 0x21)
+            return noGifImage;
+        p = skipGifSubBlocks(d, p + 1); // after the extension's label
     }
     return -1;
 }
@@ -163,7 +191,8 @@ bool BmpIsComplete(QByteArrayView d)
     case 3: // bit fields
     case 6: { // bit fields with alpha
         const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
-        return pixelsAt + rowBytes * height <= d.size();
+        const qint64 room = d.size() - pixelsAt;
+        return room >= 0 && (rowBytes == 0 || height <= room / rowBytes);
     }
     case 1:
         return bmpRleIsComplete(d, pixelsAt, height, false);
@@ -221,27 +250,51 @@ bool JpegIsComplete(QByteArrayView d)
 bool GifIsComplete(QByteArrayView d)
 {
     // Complete when the first image's data reaches its terminator.
-    if (d.size() < 13)
+    qsizetype p = firstGifImage(d);
+    if (p == noGifImage)
+        return true; // the decoder reports it
+    if (p < 0 || p + 9 > d.size())
         return false;
-    const quint8 screenFlags = byteAt(d, 10);
-    qsizetype p = 13;
-    if (screenFlags & 0x80)
-        p += qsizetype(3) << ((screenFlags & 7) + 1);
-    while (p >= 0 && p < d.size()) {
-        const quint8 block = byteAt(d, p++);
-        if (block == 0x21) { // extension: label, then sub-blocks
-            p = skipGifSubBlocks(d, p + 1);
-        } else if (block == 0x2c) { // image descriptor
-            if (p + 9 > d.size())
-                return false;
-            const quint8 imageFlags = byteAt(d, p + 8);
-            p += 9;
-            if (imageFlags & 0x80)
-                p += qsizetype(3) << ((imageFlags & 7) + 1);
-            return skipGifSubBlocks(d, p + 1) >= 0; // after the code size byte
-        } else {
-            return true; // no image, or not a block: the decoder reports it
+    const quint8 imageFlags = byteAt(d, p + 8);
+    p += 9;
+    if (imageFlags & 0x80)
+        p += qsizetype(3) << ((imageFlags & 7) + 1);
+    return skipGifSubBlocks(d, p + 1) >= 0; // after the code size byte
+}
+
+QSize GifCanvasSize(QByteArrayView d)
+{
+    if (d.size() < 10)
+        return QSize();
+    QSize canvas(le16(d, 6), le16(d, 8));
+    const qsizetype p = firstGifImage(d);
+    if (p >= 0 && p + 8 <= d.size())
+        canvas = canvas.expandedTo(
+            QSize(le16(d, p) + le16(d, p + 4), le16(d, p + 2) + le16(d, p + 6)));
+    return canvas;
+}
+
+bool IcnsIsSound(QByteArrayView d)
+{
+    // Every entry, and every entry the table of contents names, must be at least its own header
+    // long and lie within the file: Qt's codec reads whatever length an entry gives.
+    if (d.size() < 8)
+        return false;
+    const qint64 total = be32(d, 4);
+    if (total < 8 || total > d.size())
+        return false;
+    for (qint64 p = 8; p + 8 <= total;) {
+        const qint64 length = be32(d, p + 4);
+        if (length < 8 || p + length > total)
+            return false;
+        if (d.sliced(p, 4) == QByteArrayView("TOC ")) {
+            for (qint64 entry = p + 8; entry + 8 <= p + length; entry += 8) {
+                const qint64 named = be32(d, entry + 4);
+                if (named < 8 || named > total)
+                    return false;
+            }
         }
+        p += length;
     }
-    return false;
+    return true;
 }

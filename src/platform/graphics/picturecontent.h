@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QSize>
 
 // What the bytes of a picture file say about themselves, without decoding them.
 
@@ -22,3 +23,9 @@ bool StartsLikeGif(QByteArrayView data);
 bool BmpIsComplete(QByteArrayView data);
 bool JpegIsComplete(QByteArrayView data);
 bool GifIsComplete(QByteArrayView data);
+// Whether the entry lengths of an Apple icon file fit in it, which Qt's codec takes on trust.
+bool IcnsIsSound(QByteArrayView data);
+
+// The size Qt's GIF codec decodes the first image into: the logical screen, grown to hold the
+// first image where it reaches beyond it. Qt reports the smaller size beforehand.
+QSize GifCanvasSize(QByteArrayView data);

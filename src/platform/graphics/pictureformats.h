@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <span>
@@ -16,25 +17,32 @@ enum class PictureFamily { Bitmap, Icon };
 
 struct PictureFormat
 {
-    QString description;
-    QString extensions; // lower case, several separated by ';'
-    PictureFamily family;
+    QString description = {};
+    QString extensions = {}; // lower case, several separated by ';'
+    PictureFamily family = PictureFamily::Bitmap;
     // Qt's name of the codec that reads this format (and writes it, when canWrite).
-    QByteArray codec;
+    QByteArray codec = {};
     // Several extensions that name variants of the format: the target extension picks the
     // variant written (pbm bitmap, pgm greymap, ppm pixmap).
-    bool extensionNamesVariant;
-    bool canWrite;
+    bool extensionNamesVariant = false;
+    bool canWrite = false;
+    // The largest width and height the codec reads, when it reads less than it writes; 0 for no
+    // such limit. No picture beyond it is written, as it could not be opened again.
+    int maxSide = 0;
     // Whether data begins the way files of this format do.
-    bool (*startsLike)(QByteArrayView data);
+    bool (*startsLike)(QByteArrayView data) = nullptr;
     // The failure when a file taken as this format does not begin like one; empty when the
     // beginning is left to the codec.
-    QString wrongStartMessage;
+    QString wrongStartMessage = {};
     // The failure for any data the codec rejects; empty for the codec's own message.
-    QString decodeMessage;
-    // For codecs that accept truncated data without a word: whether the data holds the whole
-    // picture. Null when the codec itself rejects truncated data.
-    bool (*isComplete)(QByteArrayView data);
+    QString decodeMessage = {};
+    // For codecs that accept truncated data without a word, or trust their file's structure:
+    // whether the data holds the whole picture in a structure the codec can be given. Null when
+    // the codec itself rejects such data.
+    bool (*isSound)(QByteArrayView data) = nullptr;
+    // The size the codec decodes into, for codecs that report less before decoding. Null when
+    // the size the codec reports is the one it decodes.
+    QSize (*decodedSize)(QByteArrayView data) = nullptr;
 
     QStringList extensionList() const { return extensions.split(u';'); }
     bool hasExtension(const QString &lowerCaseExtension) const;

@@ -17,10 +17,10 @@ constexpr qint64 bombCheckFloor = 16'000'000;
 // on one bit per pixel gives some 8000, and there is room above that for run-length and fax
 // codings of blank pages.
 constexpr qint64 maxPixelsPerFileByte = 16384;
-// Qt's own ceiling on one decoded image, in megabytes. Our pixel limit comes first; this only
-// has to admit it at eight bytes a pixel (16 bits a channel) and stop codecs whose header gives
-// no size.
-constexpr int qtAllocationLimitMB = 2048;
+// Qt's own ceiling on one decoded image, in megabytes: our pixel limit at four bytes a pixel,
+// pictures of 16 bits a channel (eight bytes a pixel) up to 128 megapixels. It also stops codecs
+// whose header gives no size.
+constexpr int qtAllocationLimitMB = 1024;
 
 QByteArray readWhole(QFile &file)
 {
@@ -97,10 +97,12 @@ void decode(LoadedPicture &picture, QSize fitInto)
     if (format.family == PictureFamily::Icon)
         jumpToLargest(reader);
     const QSize claimed = reader.size();
-    if (claimed.isValid())
-        checkClaimedSize(claimed, picture.data.size());
-    if (format.isComplete && !format.isComplete(picture.data))
-        reject(QStringLiteral("The picture file is truncated"));
+    const QSize decoded
+        = format.decodedSize ? claimed.expandedTo(format.decodedSize(picture.data)) : claimed;
+    if (decoded.isValid())
+        checkClaimedSize(decoded, picture.data.size());
+    if (format.isSound && !format.isSound(picture.data))
+        reject(QStringLiteral("The picture file is incomplete or damaged"));
 
     const bool reduce = fitInto.isValid() && claimed.isValid()
         && (claimed.width() > fitInto.width() || claimed.height() > fitInto.height());
