@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@ std::string armedName;
 VanishingFile::Replacement replacement = VanishingFile::Replacement::Nothing;
 std::atomic<bool> armed = false;
 std::atomic<bool> gone = false;
+// Only the thread that armed the file sees it go, not a file dialog's background reader.
+pthread_t armingThread;
 
 bool hasArmedName(const char *path)
 {
@@ -39,7 +42,8 @@ extern "C" int open64(const char *path, int flags, ...)
         mode = va_arg(args, mode_t);
         va_end(args);
     }
-    if (armed && hasArmedName(path) && armed.exchange(false)) {
+    if (armed && pthread_equal(pthread_self(), armingThread) && hasArmedName(path)
+        && armed.exchange(false)) {
         bool done = ::unlink(armedPath.c_str()) == 0;
         if (replacement == VanishingFile::Replacement::Folder)
             done = done && ::mkdir(armedPath.c_str(), 0755) == 0;
@@ -58,6 +62,7 @@ void arm(const QString &path, Replacement what)
     const auto slash = armedPath.rfind('/');
     armedName = slash == std::string::npos ? armedPath : armedPath.substr(slash + 1);
     replacement = what;
+    armingThread = pthread_self();
     gone = false;
     armed = true;
 }

@@ -3,9 +3,10 @@
 #include <QString>
 
 // A file that goes away at the very moment the program opens it: after every test of its
-// existence has passed, before the open itself. The next open of a path whose last component is
-// the file's name first removes the file, and for Replacement::Folder puts a folder of the same
-// name in its place. One open is affected, then the file system behaves normally again.
+// existence has passed, before the open itself. The next open, on the thread that armed it, of a
+// path whose last component is the file's name first removes the file, and for
+// Replacement::Folder puts a folder of the same name in its place. One open is affected, then
+// the file system behaves normally again.
 namespace VanishingFile {
 
 enum class Replacement { Nothing, Folder };
