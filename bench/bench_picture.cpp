@@ -84,10 +84,11 @@ qint64 peakGrowth(const std::function<void()> &work)
     int channel[2];
     if (pipe(channel) != 0)
         return -1;
+    // Memory freed but still held would be room for the work that the peak does not show.
+    malloc_trim(0);
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        malloc_trim(0); // what the parent freed must not be counted as room for the work
         const qint64 before = residentBytes();
         work();
         rusage usage{};
