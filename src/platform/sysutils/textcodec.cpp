@@ -81,7 +81,7 @@ struct DecodeRun
         startBlock(0, false);
     }
 
-    // Every character that is not plain text goes through here.
+    // Every character the careful path decodes goes through here. False once a NUL ended the text.
     bool put(char32_t c)
     {
         if (c <= u'\r') {
@@ -117,8 +117,8 @@ struct DecodeRun
         return true;
     }
 
-    // Decodes one sequence at p. Returns the bytes it took, or 0 when the input ends inside a
-    // sequence that is valid so far.
+    // Decodes one sequence at p. Returns the bytes it took, 0 when the input ends inside a
+    // sequence that is valid so far, or -1 when it was the NUL that ends the text.
     int sequence(const uchar *p, const uchar *end)
     {
         const uchar b0 = p[0];
@@ -162,7 +162,7 @@ struct DecodeRun
     }
 
     // Decodes [p, end); returns where it stopped: at end, at a trailing incomplete sequence,
-    // or after the NUL that ended the text.
+    // or at the NUL that ended the text.
     const uchar *decode(const uchar *p, const uchar *end)
     {
         while (p < end) {
