@@ -87,6 +87,11 @@ void TestMemoLines::longLineIsExactAndStaysSoWhileEdited()
     QTest::keyClick(memo, Qt::Key_Backspace);
     QCOMPARE(memo->Lines->Text(), expected);
     QCOMPARE(memo->Lines->Count(), 2);
+    // Undoing that brings the break back as it was, not as a line break; redo takes it again.
+    memo->undo();
+    QCOMPARE(memo->Lines->Text(), expected);
+    QCOMPARE(memo->Lines->Count(), 2);
+    memo->redo();
     QTest::keyClick(memo, Qt::Key_Backspace);
     expected.remove(thirdStart - 1, 1); // the character before the old break
     QCOMPARE(memo->Lines->Text(), expected);

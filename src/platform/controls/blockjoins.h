@@ -8,8 +8,8 @@
 class QTextDocument;
 
 // The breaks of a text area's document that are no line breaks (see BlockJoin), kept in step
-// with every change to the document: a join moves with the text after it, and goes when the
-// break it names is deleted.
+// with every change to the document: a join moves with the text after it, goes when the break
+// it names is deleted, and comes back when that deletion is undone.
 class BlockJoinTracker : public QObject
 {
     Q_OBJECT
@@ -20,12 +20,24 @@ public:
     const QList<BlockJoin> &joins() const { return m_joins; }
     // Joins at positions counted from `offset`, all after the present ones.
     void append(const QList<BlockJoin> &joins, int offset);
-    void clear() { m_joins.clear(); }
+    void clear();
 
 private:
+    // Joins a change took away, for undoing it.
+    struct Dropped
+    {
+        int position;
+        int removed;
+        int added;
+        QList<BlockJoin> joins; // positions counted from `position`
+    };
+
     void contentsChanged(int position, int removed, int added);
+    bool restore(int position, int removed, int added);
     bool isBlockStart(int position) const;
 
     QTextDocument *m_document;
     QList<BlockJoin> m_joins;
+    QList<Dropped> m_dropped;
+    int m_undoSteps = 0;
 };
