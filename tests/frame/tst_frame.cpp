@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 namespace {
@@ -75,6 +76,8 @@ private slots:
     void descriptionErrors_data();
     void descriptionErrors();
     void missingDescription();
+    void fontHeightsAreBounded_data();
+    void fontHeightsAreBounded();
     void boundHandlerFailureIsReported();
 
     void errorReport_data();
@@ -295,6 +298,36 @@ void TestFrame::missingDescription()
                          "RequireDerivedFormResource."));
     }
     QCOMPARE(reference, nullptr);
+}
+
+void TestFrame::fontHeightsAreBounded_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("character height") << -27 << 27;
+    QTest::newRow("largest") << -TFont::MaxPixelHeight << TFont::MaxPixelHeight;
+    QTest::newRow("beyond the largest") << -100000 << TFont::MaxPixelHeight;
+    QTest::newRow("most negative") << INT_MIN << TFont::MaxPixelHeight;
+    QTest::newRow("largest cell") << INT_MAX << -1; // scaled down to fit the cell
+}
+
+void TestFrame::fontHeightsAreBounded()
+{
+    QFETCH(int, height);
+    QFETCH(int, pixels);
+    TTestForm testForm;
+    ReadFormDescription(&testForm,
+                        QStringLiteral(R"({"Components":[{"Class":"TLabel","Name":"Label1",
+                                       "Caption":"x","Font":{"Height":%1}}]})")
+                            .arg(height)
+                            .toUtf8(),
+                        QStringLiteral("test"));
+    QCOMPARE(testForm.Label1->Font().Height, height);
+    const int shown = testForm.Label1->font().pixelSize();
+    if (pixels > 0)
+        QCOMPARE(shown, pixels);
+    else
+        QVERIFY(shown > 0 && shown <= TFont::MaxPixelHeight);
 }
 
 void TestFrame::boundHandlerFailureIsReported()

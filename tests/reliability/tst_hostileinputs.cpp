@@ -170,24 +170,22 @@ void TestHostileInputs::picturesClaimingHugeSizes_data()
     const QByteArray claiming = Fixture::pngClaiming(100000, 100000);
     // 240 megapixels of black in some 1.5 MB: a whole, valid picture.
     const QByteArray black = HugePicture::blackPng(16000, 15000);
-    const QString inContainer = "the size inside an icon file is not checked";
 
     QTest::newRow("png of 100000 x 100000, no extension")
         << "huge" << claiming << tooLarge(100000, 100000) << QString();
     QTest::newRow("icon holding a png of 100000 x 100000")
         << "huge.ico" << HugePicture::iconHolding(claiming) << tooLarge(100000, 100000)
-        << inContainer;
+        << QString();
     QTest::newRow("icon holding a png of 240 megapixels")
-        << "huge.ico" << HugePicture::iconHolding(black) << tooLarge(16000, 15000) << inContainer;
+        << "huge.ico" << HugePicture::iconHolding(black) << tooLarge(16000, 15000) << QString();
     QTest::newRow("cursor holding a png of 240 megapixels")
-        << "huge.cur" << HugePicture::iconHolding(black, 2) << tooLarge(16000, 15000)
-        << inContainer;
+        << "huge.cur" << HugePicture::iconHolding(black, 2) << tooLarge(16000, 15000) << QString();
     QTest::newRow("mac icon holding a png of 100000 x 100000")
         << "huge.icns" << HugePicture::appleIconHolding(claiming) << tooLarge(100000, 100000)
-        << inContainer;
+        << QString();
     QTest::newRow("mac icon holding a png of 240 megapixels")
         << "huge.icns" << HugePicture::appleIconHolding(black) << tooLarge(16000, 15000)
-        << inContainer;
+        << QString();
 }
 
 void TestHostileInputs::picturesClaimingHugeSizes()

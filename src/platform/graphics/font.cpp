@@ -4,11 +4,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 int TFont::Size() const
 {
-    const int points = int(std::lround(std::abs(Height) * 72.0 / PixelsPerInch));
+    const int points = int(std::lround(std::abs(double(Height)) * 72.0 / PixelsPerInch));
     return Height < 0 ? points : -points;
 }
 
@@ -22,14 +23,15 @@ QFont TFont::toQFont(const QFont &base) const
     QFont font = base;
     if (Name != QLatin1String("default"))
         font.setFamilies({Name});
+    const int pixels = int(std::min<qint64>(std::abs(qint64(Height)), MaxPixelHeight));
     if (Height < 0) {
-        font.setPixelSize(-Height);
+        font.setPixelSize(pixels);
     } else if (Height > 0) {
         // A cell height includes the internal leading: scale the em size down to fit the cell.
-        font.setPixelSize(Height);
+        font.setPixelSize(pixels);
         const int cell = QFontMetrics(font).height();
-        if (cell > Height)
-            font.setPixelSize(std::max(1, int(std::lround(double(Height) * Height / cell))));
+        if (cell > pixels)
+            font.setPixelSize(std::max(1, int(std::lround(double(pixels) * pixels / cell))));
     }
     font.setBold(Style.testFlag(fsBold));
     font.setItalic(Style.testFlag(fsItalic));

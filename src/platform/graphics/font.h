@@ -62,6 +62,9 @@ public:
 
     // Pixels per inch behind Size <-> Height: the standard logical resolution.
     static constexpr int PixelsPerInch = 96;
+    // The largest character height shown, in pixels: 1638 points, the most the font dialog
+    // offers. A description may name any height; no larger font is ever drawn.
+    static constexpr int MaxPixelHeight = 2184;
 
     QString Name = QStringLiteral("default");
     int Height = 0;

@@ -1,6 +1,7 @@
 #include "picturecontent.h"
 
 #include <QtEndian>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -297,4 +298,60 @@ bool IcnsIsSound(QByteArrayView d)
         p += length;
     }
     return true;
+}
+
+namespace {
+
+// The size a PNG or a bitmap stored inside an icon container claims, or an empty size.
+QSize embeddedSize(QByteArrayView d, qint64 at, qint64 length)
+{
+    if (at < 0 || length < 24 || at + length > d.size())
+        return QSize();
+    const QByteArrayView data = d.sliced(at, length);
+    if (StartsLikePng(data))
+        return QSize(int(qMin<quint32>(be32(data, 16), INT_MAX)),
+                     int(qMin<quint32>(be32(data, 20), INT_MAX)));
+    if (le32(data, 0) >= 12) { // a bitmap's header, its height counting the mask rows too
+        const qint64 width = qAbs(qint64(qint32(le32(data, 4))));
+        const qint64 height = qAbs(qint64(qint32(le32(data, 8)))) / 2;
+        return QSize(int(qMin<qint64>(width, INT_MAX)), int(qMin<qint64>(height, INT_MAX)));
+    }
+    return QSize();
+}
+
+} // namespace
+
+QSize IconLargestSize(QByteArrayView d)
+{
+    // Each entry of the directory names the offset and length of its picture; the sizes in the
+    // directory itself stop at 256, so the pictures' own headers are read.
+    if (d.size() < 6)
+        return QSize();
+    QSize largest;
+    const int count = le16(d, 4);
+    for (int i = 0; i < count; ++i) {
+        const qint64 entry = 6 + qint64(i) * 16;
+        if (entry + 16 > d.size())
+            break;
+        largest = largest.expandedTo(embeddedSize(d, le32(d, entry + 12), le32(d, entry + 8)));
+    }
+    return largest;
+}
+
+QSize IcnsLargestSize(QByteArrayView d)
+{
+    if (d.size() < 8)
+        return QSize();
+    QSize largest;
+    const qint64 total = qMin<qint64>(be32(d, 4), d.size());
+    for (qint64 p = 8; p + 8 <= total;) {
+        const qint64 length = be32(d, p + 4);
+        if (length < 8 || p + length > total)
+            break;
+        const QSize size = embeddedSize(d, p + 8, length - 8);
+        if (StartsLikePng(d.sliced(p + 8, qMin<qint64>(length - 8, 8))))
+            largest = largest.expandedTo(size);
+        p += length;
+    }
+    return largest;
 }

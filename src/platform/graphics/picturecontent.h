@@ -29,3 +29,7 @@ bool IcnsIsSound(QByteArrayView data);
 // The size Qt's GIF codec decodes the first image into: the logical screen, grown to hold the
 // first image where it reaches beyond it. Qt reports the smaller size beforehand.
 QSize GifCanvasSize(QByteArrayView data);
+// The largest size the pictures inside an icon or cursor file, or an Apple icon file, claim in
+// their own headers.
+QSize IconLargestSize(QByteArrayView data);
+QSize IcnsLargestSize(QByteArrayView data);
