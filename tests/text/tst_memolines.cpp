@@ -17,7 +17,7 @@ class TestMemoLines : public QObject
 private slots:
     void init();
     void longLineIsExactAndStaysSoWhileEdited();
-    void copyGivesTheTextAsHeld();
+    void copyAndPasteKeepTheText();
     void addAfterLoadedText_data();
     void addAfterLoadedText();
     void failures_data();
@@ -92,6 +92,11 @@ void TestMemoLines::longLineIsExactAndStaysSoWhileEdited()
     QCOMPARE(memo->Lines->Text(), expected);
     QCOMPARE(memo->Lines->Count(), 2);
     memo->redo();
+    // Enter where the break was is a line break of the user's.
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(memo->Lines->Text(), QString(expected).insert(thirdStart, "\r\n"));
+    memo->undo();
+    QCOMPARE(memo->Lines->Text(), expected);
     QTest::keyClick(memo, Qt::Key_Backspace);
     expected.remove(thirdStart - 1, 1); // the character before the old break
     QCOMPARE(memo->Lines->Text(), expected);
@@ -112,13 +117,31 @@ void TestMemoLines::longLineIsExactAndStaysSoWhileEdited()
     QCOMPARE(memo->Lines->Text(), expected);
 }
 
-void TestMemoLines::copyGivesTheTextAsHeld()
+void TestMemoLines::copyAndPasteKeepTheText()
 {
-    const QString line = QStringLiteral(u"длинная строка без конца ").repeated(400);
+    const QString line = QString(QStringLiteral(u"длинная строка без конца ")).repeated(400);
     load((line + QStringLiteral(u"\u2029after\n")).toUtf8());
-    m_form->Memo1->selectAll();
-    m_form->Memo1->copy();
+    TMemo *memo = m_form->Memo1;
+    memo->selectAll();
+    memo->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), line + QStringLiteral(u"\u2029after\n"));
+
+    // Pasted in the middle of a line: the pasted text is held as exactly as a loaded file's,
+    // also when undone and redone.
+    const QString before = memo->Lines->Text();
+    QGuiApplication::clipboard()->setText(QStringLiteral(u"A\r\nB\u2029") + QString(9000, u'z'));
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(3);
+    memo->setTextCursor(cursor);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    const QString pasted
+        = QString(before).insert(3, QStringLiteral(u"A\r\nB\u2029") + QString(9000, u'z'));
+    QCOMPARE(memo->Lines->Text(), pasted);
+    memo->undo();
+    QCOMPARE(memo->Lines->Text(), before);
+    memo->redo();
+    QCOMPARE(memo->Lines->Text(), pasted);
 }
 
 void TestMemoLines::addAfterLoadedText_data()

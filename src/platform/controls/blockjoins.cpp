@@ -16,6 +16,7 @@ BlockJoinTracker::BlockJoinTracker(QTextDocument *document)
     , m_document(document)
 {
     connect(document, &QTextDocument::contentsChange, this, &BlockJoinTracker::contentsChanged);
+    connect(document, &QTextDocument::undoCommandAdded, this, [this] { m_commandAdded = true; });
 }
 
 void BlockJoinTracker::append(const QList<BlockJoin> &joins, int offset)
@@ -23,6 +24,23 @@ void BlockJoinTracker::append(const QList<BlockJoin> &joins, int offset)
     m_joins.reserve(m_joins.size() + joins.size());
     for (const BlockJoin &join : joins)
         m_joins.append({join.position + offset, join.separator});
+}
+
+void BlockJoinTracker::insert(const QList<BlockJoin> &joins, int offset)
+{
+    const qsizetype at
+        = std::lower_bound(m_joins.begin(), m_joins.end(), offset + 1,
+                           [](const BlockJoin &join, int p) { return join.position < p; })
+        - m_joins.begin();
+    m_joins.insert(at, joins.size(), BlockJoin{});
+    for (qsizetype i = 0; i < joins.size(); ++i)
+        m_joins[at + i] = {joins[i].position + offset, joins[i].separator};
+}
+
+void BlockJoinTracker::expectInsertion(int position, const QList<BlockJoin> &joins)
+{
+    m_expectedPosition = position;
+    m_expected = joins;
 }
 
 void BlockJoinTracker::clear()
@@ -33,11 +51,14 @@ void BlockJoinTracker::clear()
 
 void BlockJoinTracker::contentsChanged(int position, int removed, int added)
 {
-    // Undo takes a step off the undo history; an edit, a redo or typing more never does.
-    const int undoSteps = m_document->availableUndoSteps();
-    const bool undo = undoSteps < m_undoSteps;
-    m_undoSteps = undoSteps;
-    if (m_joins.isEmpty() && m_dropped.isEmpty())
+    // An edit announces its step in the undo history before its change; undo and redo, and
+    // typing that goes on the last step, announce none. Without a history nothing is undone.
+    const bool undoOrRedo = !m_commandAdded && m_document->isUndoRedoEnabled();
+    m_commandAdded = false;
+    if (!m_document->isUndoRedoEnabled())
+        m_dropped.clear();
+    const bool expected = m_expectedPosition == position;
+    if (m_joins.isEmpty() && m_dropped.isEmpty() && !expected)
         return;
 
     // Joins up to `position` name breaks before the change.
@@ -59,8 +80,13 @@ void BlockJoinTracker::contentsChanged(int position, int removed, int added)
         *kept++ = join;
     }
     m_joins.erase(kept, m_joins.end());
+    if (expected) {
+        insert(m_expected, position);
+        m_expectedPosition = -1;
+        m_expected.clear();
+    }
 
-    if (undo && restore(position, removed, added))
+    if (undoOrRedo && restore(position, removed, added))
         return;
     if (!dropped.joins.isEmpty()) {
         m_dropped.append(dropped);
@@ -79,14 +105,9 @@ bool BlockJoinTracker::restore(int position, int removed, int added)
         QList<BlockJoin> joins;
         for (const BlockJoin &join : dropped.joins) {
             if (isBlockStart(position + join.position))
-                joins.append({position + join.position, join.separator});
+                joins.append(join);
         }
-        const qsizetype at
-            = std::lower_bound(m_joins.begin(), m_joins.end(), position + 1,
-                               [](const BlockJoin &join, int p) { return join.position < p; })
-            - m_joins.begin();
-        m_joins.insert(at, joins.size(), BlockJoin{});
-        std::copy(joins.begin(), joins.end(), m_joins.begin() + at);
+        insert(joins, position);
         m_dropped.remove(i);
         return true;
     }

@@ -54,3 +54,13 @@ QMimeData *TMemo::createMimeDataFromSelection() const
     data->setText(Lines->textBetween(cursor.selectionStart(), cursor.selectionEnd(), u"\n"));
     return data;
 }
+
+void TMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source->hasText())
+        return;
+    QTextCursor cursor = textCursor();
+    Lines->insertText(cursor, source->text());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}

@@ -31,8 +31,10 @@ public:
     void SetWantTabs(bool on) { setTabChangesFocus(!on); }
 
 protected:
-    // Copies the selection as the text holds it, not as the document breaks it into blocks.
+    // Copies the selection as the text holds it, not as the document breaks it into blocks,
+    // and takes pasted or dropped text in as a loaded file's.
     QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     TColor m_color = clDefault;

@@ -59,6 +59,15 @@ void TMemoLines::SetText(const QString &text)
     m_joins->append(decoder.joins(), 0);
 }
 
+void TMemoLines::insertText(QTextCursor &cursor, const QString &text)
+{
+    TextDecoder decoder;
+    QString blocks;
+    decoder.decodeUtf16(text, blocks);
+    m_joins->expectInsertion(cursor.selectionStart(), decoder.joins());
+    cursor.insertText(blocks);
+}
+
 bool TMemoLines::endsWithLineBreak() const
 {
     const QTextDocument *doc = m_editor->document();

@@ -6,6 +6,7 @@
 
 class BlockJoinTracker;
 class QPlainTextEdit;
+class QTextCursor;
 
 // The text area's text seen as a list of lines joined by CR LF, and the text files it is
 // loaded from and saved to. The text is held exactly: what a file held (up to its first NUL)
@@ -35,6 +36,9 @@ public:
     // written; an existing file is unchanged then.
     void SaveToFile(const QString &fileName) const;
 
+    // Puts `text` (line breaks CR LF, CR or LF) in place of the cursor's selection, held as
+    // exactly as loaded text; the cursor ends after it.
+    void insertText(QTextCursor &cursor, const QString &text);
     // The text between two positions of the document, with `lineBreak` for line breaks.
     QString textBetween(int from, int to, QStringView lineBreak) const;
 
