@@ -72,9 +72,6 @@ bool writeAll(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-// Qt's file dialog reads a typed name that holds double quotes as a list of quoted names.
-const char quotesKnownFault[] = "the dialog takes the part in quotes for the name";
-
 QString tooLarge(int width, int height)
 {
     return QStringLiteral("The picture is too large to load: %1 x %2 pixels (at most 200 "
@@ -372,8 +369,6 @@ void TestHostileInputs::oddNamesForText()
     const QString fileName = path(name + ".txt");
     m_form->Memo1->Lines->SetText("строка\r\nline");
     QCOMPARE(runCommand(m_form->Button4, fileName), QString());
-    if (name.contains(u'"'))
-        QEXPECT_FAIL("", quotesKnownFault, Abort);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{name + ".txt"});
     QCOMPARE(readAll(fileName), QByteArray("строка\r\nline"));
     QCOMPARE(m_form->SaveDialog1->FileName, fileName);
@@ -394,8 +389,6 @@ void TestHostileInputs::oddNamesForPictures()
     const QString target = path(name + ".bmp");
     QVERIFY(writeAll(source, Fixture::encoded(Fixture::quarters(12, 9), "png")));
     QCOMPARE(runCommand(m_form->Button9, source), QString());
-    if (name.contains(u'"'))
-        QEXPECT_FAIL("", quotesKnownFault, Abort);
     QCOMPARE(m_form->Image1->Picture->Width(), 12);
     QCOMPARE(runCommand(m_form->Button10, target), QString());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),

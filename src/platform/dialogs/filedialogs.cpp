@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QWidget>
 
@@ -41,6 +43,37 @@ struct FileTypes
     }
 };
 
+// Qt's dialog reads a typed name with double quotes in it as a list of quoted names; on this
+// system a double quote is an ordinary character of a file name, so a typed name is taken whole.
+class WholeNameFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // The name typed when the dialog was confirmed, if it had to be taken whole.
+    QString typedPath() const { return m_typedPath; }
+
+    void accept() override
+    {
+        const auto *nameEdit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = nameEdit ? nameEdit->text() : QString();
+        if (!typed.contains(u'"')) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo target(directory(), typed);
+        if (target.isDir()) { // as for any typed folder: go there
+            setDirectory(target.absoluteFilePath());
+            return;
+        }
+        m_typedPath = target.absoluteFilePath();
+        QDialog::accept();
+    }
+
+private:
+    QString m_typedPath;
+};
+
 QWidget *ownerWindow(const QObject *component)
 {
     for (QObject *o = component->parent(); o; o = o->parent()) {
@@ -54,7 +87,7 @@ QWidget *ownerWindow(const QObject *component)
 
 TOpenDialog::TOpenDialog(QObject *owner)
     : QObject(owner)
-{ }
+{}
 
 bool TOpenDialog::Execute()
 {
@@ -62,7 +95,7 @@ bool TOpenDialog::Execute()
     const QString currentDir = QDir::currentPath();
     const auto restoreCurrentDir = qScopeGuard([&] { QDir::setCurrent(currentDir); });
 
-    QFileDialog dialog(ownerWindow(this));
+    WholeNameFileDialog dialog(ownerWindow(this));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!Title.isEmpty())
@@ -101,7 +134,9 @@ bool TOpenDialog::Execute()
 
     prepareDialog(dialog);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
-    if (confirmed && !dialog.selectedFiles().isEmpty())
+    if (confirmed && !dialog.typedPath().isEmpty())
+        FileName = dialog.typedPath();
+    else if (confirmed && !dialog.selectedFiles().isEmpty())
         FileName = dialog.selectedFiles().constFirst();
     if (const int position = types.position(dialog.selectedNameFilter()))
         FilterIndex = position;
@@ -112,9 +147,9 @@ bool TOpenDialog::Execute()
     return confirmed;
 }
 
-void TOpenDialog::prepareDialog(QFileDialog &) { }
+void TOpenDialog::prepareDialog(QFileDialog &) {}
 
-void TOpenDialog::dialogClosed(QFileDialog &, bool) { }
+void TOpenDialog::dialogClosed(QFileDialog &, bool) {}
 
 TSaveDialog::TSaveDialog(QObject *owner)
     : TOpenDialog(owner)
