@@ -6,7 +6,7 @@
 
 TCalculatorDialog::TCalculatorDialog(QObject *owner)
     : QObject(owner)
-{ }
+{}
 
 bool TCalculatorDialog::Execute()
 {

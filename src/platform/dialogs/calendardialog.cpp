@@ -7,7 +7,7 @@ TCalendarDialog::TCalendarDialog(QObject *owner)
     : QObject(owner)
     // Today, as a whole day, until a description or a choice says otherwise.
     , Date(QDateToDateTime(QDate::currentDate()))
-{ }
+{}
 
 bool TCalendarDialog::Execute()
 {

@@ -64,7 +64,7 @@ std::array<QColor, customBoxCount> customBoxes(const QStringList &entries)
 
 TColorDialog::TColorDialog(QObject *owner)
     : QObject(owner)
-{ }
+{}
 
 bool TColorDialog::Execute()
 {

@@ -5,7 +5,7 @@
 
 TFontDialog::TFontDialog(QObject *owner)
     : QObject(owner)
-{ }
+{}
 
 bool TFontDialog::Execute()
 {

@@ -15,9 +15,9 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
-#include <array>
 
 bool RequireDerivedFormResource = false;
 

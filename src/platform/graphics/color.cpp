@@ -11,13 +11,20 @@ struct NamedColor
 };
 
 constexpr std::array namedColors{
-    NamedColor{"clBlack", clBlack},     NamedColor{"clMaroon", clMaroon},
-    NamedColor{"clGreen", clGreen},     NamedColor{"clNavy", clNavy},
-    NamedColor{"clRed", clRed},         NamedColor{"clLime", clLime},
-    NamedColor{"clBlue", clBlue},       NamedColor{"clWhite", clWhite},
-    NamedColor{"clNone", clNone},       NamedColor{"clDefault", clDefault},
-    NamedColor{"clWindow", clWindow},   NamedColor{"clWindowText", clWindowText},
-    NamedColor{"clBtnFace", clBtnFace}, NamedColor{"clHighlight", clHighlight},
+    NamedColor{"clBlack", clBlack},
+    NamedColor{"clMaroon", clMaroon},
+    NamedColor{"clGreen", clGreen},
+    NamedColor{"clNavy", clNavy},
+    NamedColor{"clRed", clRed},
+    NamedColor{"clLime", clLime},
+    NamedColor{"clBlue", clBlue},
+    NamedColor{"clWhite", clWhite},
+    NamedColor{"clNone", clNone},
+    NamedColor{"clDefault", clDefault},
+    NamedColor{"clWindow", clWindow},
+    NamedColor{"clWindowText", clWindowText},
+    NamedColor{"clBtnFace", clBtnFace},
+    NamedColor{"clHighlight", clHighlight},
     NamedColor{"clHighlightText", clHighlightText},
 };
 

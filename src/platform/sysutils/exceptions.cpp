@@ -3,8 +3,7 @@
 Exception::Exception(const QString &message)
     : Message(message)
     , m_what(message.toUtf8())
-{
-}
+{}
 
 const char *Exception::what() const noexcept
 {
@@ -13,15 +12,12 @@ const char *Exception::what() const noexcept
 
 EFOpenError::EFOpenError(const QString &fileName)
     : EFileStreamError(QStringLiteral("Unable to open file \"%1\"").arg(fileName))
-{
-}
+{}
 
 EFCreateError::EFCreateError(const QString &fileName)
     : EFileStreamError(QStringLiteral("Unable to create file \"%1\"").arg(fileName))
-{
-}
+{}
 
 EWriteError::EWriteError()
     : EStreamError(QStringLiteral("Stream write error"))
-{
-}
+{}
