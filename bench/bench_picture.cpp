@@ -7,6 +7,7 @@
 
 #include "controls/image.h"
 #include "graphics/picture.h"
+#include "measure.h"
 #include "sysutils/exceptions.h"
 
 #include <QApplication>
@@ -21,27 +22,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-double medianMs(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 // A photograph stand-in: smooth gradients with grain, which compresses like one.
 QImage photograph(int width, int height)
@@ -67,44 +51,6 @@ QString writePicture(const QString &path, const QImage &image, const char *codec
     if (!writer.write(image))
         qFatal("cannot write %s: %s", qPrintable(path), qPrintable(writer.errorString()));
     return path;
-}
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
-// Peak memory growth while `work` runs, in bytes, or -1 when it cannot be measured. The work
-// runs in a child process, whose peak starts at what it holds when it is forked.
-qint64 peakGrowth(const std::function<void()> &work)
-{
-    int channel[2];
-    if (pipe(channel) != 0)
-        return -1;
-    // Memory freed but still held would be room for the work that the peak does not show.
-    malloc_trim(0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const qint64 before = residentBytes();
-        work();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        const qint64 growth = before < 0 ? -1 : qint64(usage.ru_maxrss) * 1024 - before;
-        const bool sent = write(channel[1], &growth, sizeof growth) == sizeof growth;
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    qint64 growth = -1;
-    if (child < 0 || read(channel[0], &growth, sizeof growth) != sizeof growth)
-        growth = -1;
-    close(channel[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return growth;
 }
 
 bool shown(QWidget &widget)

@@ -11,6 +11,7 @@
 
 #include "application/application.h"
 #include "forms/formreader.h"
+#include "measure.h"
 #include "sysutils/textcodec.h"
 #include "unit1.h"
 
@@ -25,26 +26,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-double medianMs(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 // Lines of Russian and English words, 20 to 120 characters, LF breaks; about one line in a
 // thousand carries a byte that is not UTF-8.
@@ -99,42 +84,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
-}
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
-// Peak memory growth while `work` runs, in bytes, or -1 when it cannot be measured. The work
-// runs in a child process, whose peak starts at what it holds when it is forked.
-qint64 peakGrowth(const std::function<void()> &work)
-{
-    int channel[2];
-    if (pipe(channel) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const qint64 before = residentBytes();
-        work();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        const qint64 growth = before < 0 ? -1 : qint64(usage.ru_maxrss) * 1024 - before;
-        const bool sent = write(channel[1], &growth, sizeof growth) == sizeof growth;
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    qint64 growth = -1;
-    if (child < 0 || read(channel[0], &growth, sizeof growth) != sizeof growth)
-        growth = -1;
-    close(channel[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return growth;
 }
 
 void benchDecode(const QByteArray &bytes, int runs)
