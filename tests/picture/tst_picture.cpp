@@ -199,6 +199,11 @@ void TestPicture::rejectsDamagedFiles_data()
     icns.replace(20, 4, QByteArray(4, '\0')); // an entry of no length in the table of contents
     QTest::newRow("icns, entry of no length")
         << "none.icns" << icns << "The picture file is incomplete or damaged";
+    // The codec reads on past the length the header gives, to the end of the file.
+    const QByteArray trailing = Fixture::encoded(Fixture::quarters(32, 32), "icns")
+        + QByteArray::fromHex("69637034ff000086");
+    QTest::newRow("icns, entry beyond the file's own length")
+        << "beyond.icns" << trailing << "The picture file is incomplete or damaged";
     const QByteArray jpeg = Fixture::encoded(Fixture::quarters(40, 30), "jpeg");
     QTest::newRow("jpeg, end missing") << "end.jpg" << jpeg.left(jpeg.size() - 2) << "JPEG error";
 }

@@ -278,20 +278,21 @@ QSize GifCanvasSize(QByteArrayView d)
 bool IcnsIsSound(QByteArrayView d)
 {
     // Every entry, and every entry the table of contents names, must be at least its own header
-    // long and lie within the file: Qt's codec reads whatever length an entry gives.
+    // long and lie within the file: Qt's codec reads whatever length an entry gives, and reads
+    // entries up to the end of the file whatever length the file's header gives.
     if (d.size() < 8)
         return false;
     const qint64 total = be32(d, 4);
     if (total < 8 || total > d.size())
         return false;
-    for (qint64 p = 8; p + 8 <= total;) {
+    for (qint64 p = 8; p + 8 <= d.size();) {
         const qint64 length = be32(d, p + 4);
-        if (length < 8 || p + length > total)
+        if (length < 8 || p + length > d.size())
             return false;
         if (d.sliced(p, 4) == QByteArrayView("TOC ")) {
             for (qint64 entry = p + 8; entry + 8 <= p + length; entry += 8) {
                 const qint64 named = be32(d, entry + 4);
-                if (named < 8 || named > total)
+                if (named < 8 || named > d.size())
                     return false;
             }
         }
@@ -343,10 +344,9 @@ QSize IcnsLargestSize(QByteArrayView d)
     if (d.size() < 8)
         return QSize();
     QSize largest;
-    const qint64 total = qMin<qint64>(be32(d, 4), d.size());
-    for (qint64 p = 8; p + 8 <= total;) {
+    for (qint64 p = 8; p + 8 <= d.size();) {
         const qint64 length = be32(d, p + 4);
-        if (length < 8 || p + length > total)
+        if (length < 8 || p + length > d.size())
             break;
         const QSize size = embeddedSize(d, p + 8, length - 8);
         if (StartsLikePng(d.sliced(p + 8, qMin<qint64>(length - 8, 8))))
