@@ -89,6 +89,7 @@ void TL4_5_Tulimov_Form1::Button9Click(QObject *)
     // The dialog also returns typed names under which there is no file.
     if (!FileExists(OpenPictureDialog1->FileName))
         return;
+    const TWaitCursor busy;
     Image1->Picture->LoadFromFile(OpenPictureDialog1->FileName);
 }
 
@@ -96,5 +97,6 @@ void TL4_5_Tulimov_Form1::Button10Click(QObject *)
 {
     if (!SavePictureDialog1->Execute())
         return;
+    const TWaitCursor busy;
     Image1->Picture->SaveToFile(SavePictureDialog1->FileName);
 }
