@@ -6,7 +6,6 @@
 #include "graphics/picture.h"
 #include "sysutils/exceptions.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -23,12 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString extension = QStringLiteral(FUZZ_EXTENSION);
     const QString path
         = dir.filePath(extension.isEmpty() ? QStringLiteral("picture") : "picture." + extension);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)) {
-        FuzzPropertyFailed(QStringLiteral("fixture cannot be written"));
-    }
-    file.close();
+    WriteFuzzFile(path, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
 
     TPicture picture;
     try {

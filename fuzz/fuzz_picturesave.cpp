@@ -21,14 +21,6 @@ const PictureFormat &pickFormat(uint8_t selector)
     return formats[selector % formats.size()];
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        FuzzPropertyFailed(QStringLiteral("a saved picture cannot be read"));
-    return file.readAll();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -45,13 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const PictureFormat &format = pickFormat(data[0]);
     const QString extension = format.extensionList().constFirst();
     const QString source = dir.filePath("source." + extension);
-    QFile file(source);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(reinterpret_cast<const char *>(data + 1), qint64(size - 1))
-            != qint64(size - 1)) {
-        FuzzPropertyFailed(QStringLiteral("fixture cannot be written"));
-    }
-    file.close();
+    WriteFuzzFile(source,
+                  QByteArrayView(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
 
     TPicture picture;
     try {
@@ -62,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QString copy = dir.filePath("copy." + extension);
     picture.SaveToFile(copy);
-    if (readAll(copy) != picture.bytes())
+    if (ReadFuzzFile(copy) != picture.bytes())
         FuzzPropertyFailed(QStringLiteral("a same-format save is not an exact copy"));
 
     for (const PictureFormat &target : PictureFormats()) {

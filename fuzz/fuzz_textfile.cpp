@@ -5,7 +5,6 @@
 #include "fuzzsupport.h"
 #include "unit1.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUtf8StringView>
 #include <cstddef>
@@ -29,14 +28,6 @@ bool hasOnlyCrLfBreaks(QByteArrayView bytes)
     return true;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        FuzzPropertyFailed(QStringLiteral("saved file cannot be read"));
-    return file.readAll();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -56,11 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString input = dir.filePath(QStringLiteral("in.txt"));
     const QString output = dir.filePath(QStringLiteral("out.txt"));
-    QFile file(input);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(bytes.data(), bytes.size()) != bytes.size())
-        FuzzPropertyFailed(QStringLiteral("fixture cannot be written"));
-    file.close();
+    WriteFuzzFile(input, bytes);
 
     form->Memo1->Lines->LoadFromFile(input);
     const QString text = form->Memo1->Lines->Text();
@@ -74,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     form->Memo1->Lines->SaveToFile(output);
-    const QByteArray saved = readAll(output);
+    const QByteArray saved = ReadFuzzFile(output);
     if (saved != text.toUtf8())
         FuzzPropertyFailed(QStringLiteral("the save differs from the text"));
     if (!bytes.contains('\0') && isValidUtf8(bytes) && hasOnlyCrLfBreaks(bytes) && saved != bytes) {

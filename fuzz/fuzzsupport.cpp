@@ -2,6 +2,8 @@
 
 #include "application/application.h"
 
+#include <QFile>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,4 +21,21 @@ void FuzzPropertyFailed(const QString &what)
 {
     std::fprintf(stderr, "property failed: %s\n", qPrintable(what));
     std::abort();
+}
+
+void WriteFuzzFile(const QString &path, QByteArrayView bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        FuzzPropertyFailed(QStringLiteral("fixture cannot be written: ") + path);
+    }
+}
+
+QByteArray ReadFuzzFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        FuzzPropertyFailed(QStringLiteral("a saved file cannot be read: ") + path);
+    return file.readAll();
 }

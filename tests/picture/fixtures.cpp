@@ -33,25 +33,6 @@ void put32be(QByteArray &b, quint32 v)
     put16be(b, v & 0xffff);
 }
 
-quint32 crc32(QByteArrayView data)
-{
-    quint32 crc = 0xffffffff;
-    for (char c : data) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void pngChunk(QByteArray &png, const char *type, const QByteArray &body)
-{
-    put32be(png, quint32(body.size()));
-    const QByteArray typed = QByteArray(type) + body;
-    png.append(typed);
-    put32be(png, crc32(typed));
-}
-
 // GIF image data for `indices`: every code is a literal, with a clear code before the table
 // would grow, so the code width stays at three bits.
 QByteArray gifImageData(const QList<int> &indices)
@@ -107,6 +88,25 @@ QByteArray gifWithImage(QSize screen, QRect image, const QByteArray &imageData)
 }
 
 } // namespace
+
+quint32 crc32(QByteArrayView data)
+{
+    quint32 crc = 0xffffffff;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void pngChunk(QByteArray &png, const char *type, const QByteArray &body)
+{
+    put32be(png, quint32(body.size()));
+    const QByteArray typed = QByteArray(type) + body;
+    png.append(typed);
+    put32be(png, crc32(typed));
+}
 
 const QColor quarterColors[4]
     = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 0)};

@@ -11,6 +11,9 @@
 // Picture files made for the tests: with Qt's own writers where it has one, by hand otherwise.
 namespace Fixture {
 
+// Appends a PNG chunk of `type` with `body`: its length, type, body and CRC.
+void pngChunk(QByteArray &png, const char *type, const QByteArray &body);
+
 // The colours of a quarters picture, top left, top right, bottom left, bottom right.
 extern const QColor quarterColors[4];
 

@@ -1,5 +1,7 @@
 #include "hugepictures.h"
 
+#include "../picture/fixtures.h"
+
 #include <QtEndian>
 
 namespace HugePicture {
@@ -18,23 +20,6 @@ QByteArray le(quint32 value, int size)
     QByteArray bytes(4, '\0');
     qToLittleEndian(value, bytes.data());
     return bytes.left(size);
-}
-
-quint32 crc32(QByteArrayView data)
-{
-    quint32 crc = 0xffffffff;
-    for (char c : data) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void chunk(QByteArray &png, const char *type, const QByteArray &body)
-{
-    const QByteArray typed = type + body;
-    png += be32(quint32(body.size())) + typed + be32(crc32(typed));
 }
 
 // Deflate's bit order: fields from their lowest bit, Huffman codes from their highest.
@@ -101,10 +86,10 @@ QByteArray zlibZeros(qint64 count)
 QByteArray blackPng(int width, int height)
 {
     QByteArray png("\x89PNG\r\n\x1a\n");
-    chunk(png, "IHDR", be32(width) + be32(height) + QByteArray::fromHex("0800000000"));
+    Fixture::pngChunk(png, "IHDR", be32(width) + be32(height) + QByteArray::fromHex("0800000000"));
     // Each row is a filter byte (0, none) and its pixels, all zero.
-    chunk(png, "IDAT", zlibZeros((qint64(width) + 1) * height));
-    chunk(png, "IEND", {});
+    Fixture::pngChunk(png, "IDAT", zlibZeros((qint64(width) + 1) * height));
+    Fixture::pngChunk(png, "IEND", {});
     return png;
 }
 
