@@ -11,10 +11,11 @@
 #include <QTest>
 #include <QTimer>
 
-QString runFileCommand(QWidget *button, const QString &name)
+QString runFileCommand(QWidget *button, const QString &name,
+                       const std::function<void()> &afterDialog)
 {
     QString report;
-    // Watches for the error box from the moment the name is confirmed until the command ends.
+    // Watches for the error box until the command ends.
     QTimer boxWatch;
     boxWatch.setInterval(10);
     QObject::connect(&boxWatch, &QTimer::timeout, &boxWatch, [&] {
@@ -27,15 +28,20 @@ QString runFileCommand(QWidget *button, const QString &name)
                 b->click();
         }
     });
-    Modal::whenOpen([&](QWidget *window) {
-        QFileDialog *dialog = FileDialogDriver::fileDialog(window);
-        boxWatch.start();
-        // Typing goes to the name box only once the dialog is the active window; before that
-        // the file selected in the list would win over the typed name.
-        dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        FileDialogDriver::confirmName(dialog, name);
-    });
+    boxWatch.start();
+    if (!name.isNull()) {
+        Modal::whenOpen([&](QWidget *window) {
+            QFileDialog *dialog = FileDialogDriver::fileDialog(window);
+            // Typing goes to the name box only once the dialog is the active window; before
+            // that the file selected in the list would win over the typed name.
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            FileDialogDriver::confirmName(dialog, name);
+            QVERIFY(!dialog->isVisible());
+            if (afterDialog)
+                afterDialog();
+        });
+    }
     Modal::click(button);
     return report;
 }

@@ -53,6 +53,8 @@ private:
     // Loads a small picture that the failures that follow must leave in place.
     void loadPictureBefore();
     void verifyPictureBeforeKept();
+    // Opens the row's file (name, bytes): refused with the row's message, the old picture kept.
+    void verifyRefused();
 
     TL4_5_Tulimov_Form1 *m_form = nullptr;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -79,6 +81,18 @@ void TestPicture::verifyPictureBeforeKept()
     QCOMPARE(picture()->Width(), 7);
     QCOMPARE(picture()->Height(), 5);
     QCOMPARE(picture()->bytes(), m_before);
+}
+
+void TestPicture::verifyRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    loadPictureBefore();
+    Fixture::write(path(name), bytes);
+    QCOMPARE(open(name), errorReport(message));
+    verifyPictureBeforeKept();
 }
 
 void TestPicture::loadsEveryFormat_data()
@@ -155,14 +169,7 @@ void TestPicture::rejectsContent_data()
 
 void TestPicture::rejectsContent()
 {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, message);
-
-    loadPictureBefore();
-    Fixture::write(path(name), bytes);
-    QCOMPARE(open(name), errorReport(message));
-    verifyPictureBeforeKept();
+    verifyRefused();
 }
 
 void TestPicture::rejectsDamagedFiles_data()
@@ -261,14 +268,7 @@ void TestPicture::rejectsHugeClaims_data()
 
 void TestPicture::rejectsHugeClaims()
 {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, message);
-
-    loadPictureBefore();
-    Fixture::write(path(name), bytes);
-    QCOMPARE(open(name), errorReport(message));
-    verifyPictureBeforeKept();
+    verifyRefused();
 }
 
 void TestPicture::rejectsHugeFile()

@@ -25,41 +25,6 @@ namespace {
 
 const QString earlierText = QStringLiteral("earlier text\r\n");
 
-// Clicks `button`. When it opens a file dialog, confirms `name` there and, once the dialog has
-// closed, runs `afterDialog`. Returns the text of the error box the command shows, answered
-// with OK, or a null text when it shows none.
-QString runCommand(QWidget *button, const QString &name = {},
-                   const std::function<void()> &afterDialog = {})
-{
-    QString report;
-    QTimer boxWatch;
-    boxWatch.setInterval(10);
-    QObject::connect(&boxWatch, &QTimer::timeout, &boxWatch, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        report = box->text();
-        for (QAbstractButton *b : box->buttons()) {
-            if (b->text() == QLatin1String("&OK"))
-                b->click();
-        }
-    });
-    boxWatch.start();
-    if (!name.isNull()) {
-        Modal::whenOpen([&](QWidget *window) {
-            QFileDialog *dialog = fileDialog(window);
-            dialog->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
-            confirmName(dialog, name);
-            QVERIFY(!dialog->isVisible());
-            if (afterDialog)
-                afterDialog();
-        });
-    }
-    Modal::click(button);
-    return report;
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -194,7 +159,7 @@ void TestHostileInputs::picturesClaimingHugeSizes()
 
     loadPictureBefore();
     QVERIFY(writeAll(path(name), bytes));
-    const QString report = runCommand(m_form->Button9, path(name));
+    const QString report = runFileCommand(m_form->Button9, path(name));
     if (!knownFault.isEmpty())
         QEXPECT_FAIL("", qPrintable(knownFault), Abort);
     QCOMPARE(report, errorReport(message));
@@ -250,7 +215,7 @@ void TestHostileInputs::wrongContentUnderEveryExtension()
     loadPictureBefore();
     const QString name = path("picture." + extension);
     QVERIFY(writeAll(name, bytes));
-    const QString report = runCommand(m_form->Button9, name);
+    const QString report = runFileCommand(m_form->Button9, name);
     QVERIFY2(!report.isEmpty(), "a picture of another format loaded");
     if (message != "*")
         QCOMPARE(report, errorReport(message));
@@ -287,14 +252,14 @@ void TestHostileInputs::fileVanishesAtTheLoad()
         // MyText.txt is looked for in the current directory; no dialog comes first.
         QVERIFY(QDir::setCurrent(m_dir->path()));
         VanishingFile::arm(name, replacement);
-        report = runCommand(m_form->Button3);
+        report = runFileCommand(m_form->Button3);
         QVERIFY(QDir::setCurrent(m_startDir));
     } else {
         // The dialog itself may read the files it lists: the file goes only once it has closed.
         const auto vanish = [&] {
             VanishingFile::arm(name, replacement);
         };
-        report = runCommand(picture ? m_form->Button9 : m_form->Button1, name, vanish);
+        report = runFileCommand(picture ? m_form->Button9 : m_form->Button1, name, vanish);
     }
     QVERIFY2(VanishingFile::vanished(), "the command never opened the file");
     QCOMPARE(
@@ -341,7 +306,7 @@ void TestHostileInputs::folderTypedIntoADialogIsEntered()
     TButton *buttons[]
         = {nullptr, nullptr, m_form->Button2, nullptr,         m_form->Button4, nullptr,
            nullptr, nullptr, nullptr,         m_form->Button9, m_form->Button10};
-    const QString report = runCommand(buttons[button]);
+    const QString report = runFileCommand(buttons[button]);
     QVERIFY(stayedOpen);
     QCOMPARE(shown, folderPath);
     QCOMPARE(report, QString());
@@ -368,14 +333,14 @@ void TestHostileInputs::oddNamesForText()
 
     const QString fileName = path(name + ".txt");
     m_form->Memo1->Lines->SetText("строка\r\nline");
-    QCOMPARE(runCommand(m_form->Button4, fileName), QString());
+    QCOMPARE(runFileCommand(m_form->Button4, fileName), QString());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{name + ".txt"});
     QCOMPARE(readAll(fileName), QByteArray("строка\r\nline"));
     QCOMPARE(m_form->SaveDialog1->FileName, fileName);
 
     for (TButton *open : {m_form->Button1, m_form->Button2}) {
         m_form->Memo1->Lines->SetText(earlierText);
-        QCOMPARE(runCommand(open, fileName), QString());
+        QCOMPARE(runFileCommand(open, fileName), QString());
         QCOMPARE(m_form->Memo1->Lines->Text(), QString("строка\r\nline"));
         QCOMPARE(m_form->OpenDialog1->FileName, fileName);
     }
@@ -388,9 +353,9 @@ void TestHostileInputs::oddNamesForPictures()
     const QString source = path(name + ".png");
     const QString target = path(name + ".bmp");
     QVERIFY(writeAll(source, Fixture::encoded(Fixture::quarters(12, 9), "png")));
-    QCOMPARE(runCommand(m_form->Button9, source), QString());
+    QCOMPARE(runFileCommand(m_form->Button9, source), QString());
     QCOMPARE(m_form->Image1->Picture->Width(), 12);
-    QCOMPARE(runCommand(m_form->Button10, target), QString());
+    QCOMPARE(runFileCommand(m_form->Button10, target), QString());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
              (QStringList{name + ".bmp", name + ".png"}));
     QCOMPARE(QImage(target, "bmp").size(), QSize(12, 9));
@@ -424,7 +389,7 @@ void TestHostileInputs::longLines()
     QVERIFY(writeAll(source, bytes));
 
     TMemo *memo = m_form->Memo1;
-    QCOMPARE(runCommand(m_form->Button2, source), QString());
+    QCOMPARE(runFileCommand(m_form->Button2, source), QString());
     QCOMPARE(memo->Lines->Count(), lines);
 
     // Painted at the top, and again at the end, where the caret goes with Ctrl+End.
@@ -447,7 +412,7 @@ void TestHostileInputs::longLines()
 
     // What was loaded is what is saved.
     const QString target = path("saved.txt");
-    QCOMPARE(runCommand(m_form->Button4, target), QString());
+    QCOMPARE(runFileCommand(m_form->Button4, target), QString());
     QVERIFY(readAll(target) == bytes);
 }
 
