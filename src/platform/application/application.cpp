@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "application/errorbox.h"
+#include "application/qttranslations.h"
 #include "application/qtusersettings.h"
 #include "forms/form.h"
 #include "sysutils/exceptions.h"
@@ -25,6 +26,8 @@ TApplication::TApplication(int &argc, char **argv)
     SuppressQtUserSettings();
     // The user's regional settings, as they are now, for the whole run.
     GetFormatSettings();
+    // Qt's dialogs and boxes in the user's language.
+    InstallQtTranslations(QLocale());
     // Only closing the main form ends the loop.
     setQuitOnLastWindowClosed(false);
 }
