@@ -2,6 +2,7 @@
 
 #include "graphics/pictureformats.h"
 #include "sysutils/exceptions.h"
+#include "sysutils/filebytes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,12 +31,13 @@ QByteArray readWhole(QFile &file)
                                              "(at most %2)")
                                   .arg(size)
                                   .arg(MaxPictureFileSize));
-    QByteArray data(size, Qt::Uninitialized);
-    const qint64 got = file.read(data.data(), size);
-    if (got < 0)
-        throw EReadError(QStringLiteral("Stream read error"));
-    data.truncate(got); // the file shrank since its size was taken
-    return data;
+    // Read to the end, not to the size reported: it may have grown, or report none at all.
+    std::optional<QByteArray> data = ReadToEnd(file, MaxPictureFileSize);
+    if (!data)
+        throw EInvalidGraphic(QStringLiteral("The file is too large to be a picture: more than %1 "
+                                             "bytes")
+                                  .arg(MaxPictureFileSize));
+    return *std::move(data);
 }
 
 void checkClaimedSize(QSize size, qint64 fileBytes)

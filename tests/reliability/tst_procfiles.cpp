@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "../picture/commands.h"
+#include "modal.h"
+#include "sysutils/exceptions.h"
+#include "sysutils/filebytes.h"
+#include "testmain.h"
+#include "unit1.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+// What a file holds, read the way a shell reads it: to its end.
+QByteArray readToEnd(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The text area's form of `bytes`: every line break CR LF.
+QString asText(QByteArray bytes)
+{
+    return QString::fromUtf8(bytes.replace("\n", "\r\n"));
+}
+
+QString withoutLinesStarting(const QString &text, const QString &start)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    lines.removeIf([&start](const QString &line) { return line.startsWith(start); });
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+// Files of /proc report a size of 0 and still hold content: they load whole.
+class TestProcFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void textOpenReadsTheWholeFile_data();
+    void textOpenReadsTheWholeFile();
+    void fileBytesAreReadToTheEnd();
+
+private:
+    TL4_5_Tulimov_Form1 *m_form = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestProcFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_form = Modal::freshMainForm();
+    m_form->Memo1->Lines->SetText(QStringLiteral("earlier text"));
+    m_form->OpenDialog1->InitialDir = m_dir->path() + '/';
+}
+
+void TestProcFiles::textOpenReadsTheWholeFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("changing"); // the start of lines that change from read to read
+
+    QTest::newRow("version") << "/proc/version" << QString();
+    QTest::newRow("cpuinfo") << "/proc/cpuinfo"
+                             << "cpu MHz";
+}
+
+void TestProcFiles::textOpenReadsTheWholeFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, changing);
+    QCOMPARE(QFileInfo(file).size(), 0);
+    // Named through a link in a folder of the test's own, so the dialog lists nothing of /proc.
+    const QString link = m_dir->filePath(QFileInfo(file).fileName() + ".txt");
+    QVERIFY(QFile::link(file, link));
+
+    QCOMPARE(runFileCommand(m_form->Button1, link), QString());
+    const QString expected = asText(readToEnd(file));
+    QVERIFY(!expected.isEmpty());
+    QString loaded = m_form->Memo1->Lines->Text();
+    if (!changing.isEmpty()) {
+        QCOMPARE(loaded.count(u'\n'), expected.count(u'\n'));
+        loaded = withoutLinesStarting(loaded, changing);
+    }
+    QCOMPARE(loaded, changing.isEmpty() ? expected : withoutLinesStarting(expected, changing));
+}
+
+void TestProcFiles::fileBytesAreReadToTheEnd()
+{
+    // Pictures are read the same way; /proc holds none to open as one.
+    const QString environFile = QStringLiteral("/proc/self/environ");
+    QCOMPARE(QFileInfo(environFile).size(), 0);
+    const QByteArray expected = readToEnd(environFile);
+    QVERIFY(expected.contains("QT_QPA_PLATFORM=offscreen"));
+    QCOMPARE(ReadFileBytes(environFile, qint64(1) << 30), expected);
+    // Beyond the limit, though the size reported is 0.
+    QVERIFY_THROWS_EXCEPTION(EReadError, ReadFileBytes(environFile, expected.size() - 1));
+}
+
+PLATFORM_TEST_MAIN(TestProcFiles)
+#include "tst_procfiles.moc"
