@@ -14,6 +14,11 @@
 
 namespace {
 
+// A GIF of a few bytes may paint a small image on a screen up to the pixel limit; converting that
+// to every format would take longer and more memory than a fuzz input may. Conversions of such
+// sizes are left to the tests.
+constexpr qint64 maxConvertedPixels = 16'000'000;
+
 // The first input byte picks the format the rest is read as.
 const PictureFormat &pickFormat(uint8_t selector)
 {
@@ -52,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (ReadFuzzFile(copy) != picture.bytes())
         FuzzPropertyFailed(QStringLiteral("a same-format save is not an exact copy"));
 
+    if (qint64(picture.Width()) * picture.Height() > maxConvertedPixels)
+        return 0;
     for (const PictureFormat &target : PictureFormats()) {
         if (&target == &format)
             continue;

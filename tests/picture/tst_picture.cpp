@@ -32,6 +32,7 @@ private slots:
     void rejectsDamagedFiles();
     void rejectsHugeClaims_data();
     void rejectsHugeClaims();
+    void gifFrameOnALargerScreenLoads();
     void rejectsHugeFile();
     void loadsLargePhotograph();
     void cancelAndMissingNameChangeNothing();
@@ -258,17 +259,31 @@ void TestPicture::rejectsHugeClaims_data()
                    .arg(tiny.size());
     }
     // Qt reports the screen's size beforehand and decodes into one that holds the image.
-    const QByteArray beyond = Fixture::gifBeyondScreen(QSize(10, 5000), QRect(200, 0, 5800, 10));
     QTest::newRow("gif, image beyond its screen")
-        << "beyond.gif" << beyond
-        << QStringLiteral("The picture file is damaged: %1 bytes cannot hold a picture of 6000 x "
-                          "5000 pixels")
-               .arg(beyond.size());
+        << "beyond.gif" << Fixture::gifBeyondScreen(QSize(10, 15000), QRect(15990, 0, 10, 10))
+        << "The picture is too large to load: 16000 x 15000 pixels (at most 200 megapixels)";
+    QTest::newRow("gif, small image on a screen beyond the limit")
+        << "screen.gif" << Fixture::gifBeyondScreen(QSize(16000, 15000), QRect(0, 0, 2, 2))
+        << "The picture is too large to load: 16000 x 15000 pixels (at most 200 megapixels)";
 }
 
 void TestPicture::rejectsHugeClaims()
 {
     verifyRefused();
+}
+
+void TestPicture::gifFrameOnALargerScreenLoads()
+{
+    // 35 bytes: a 14000 x 14000 screen of two colours holding one black pixel. The data codes one
+    // pixel, the rest is background: as large as a picture may be, not a damaged one.
+    const QByteArray bytes = QByteArray::fromHex("474946383961b036b036800000000000ffffff2c000000"
+                                                 "00010001000002024401003b");
+    QCOMPARE(bytes.size(), 35);
+    Fixture::write(path("screen.gif"), bytes);
+    QCOMPARE(open("screen.gif"), QString());
+    QCOMPARE(QSize(picture()->Width(), picture()->Height()), QSize(14000, 14000));
+    QCOMPARE(picture()->bytes(), bytes);
+    QCOMPARE(picture()->image().pixelColor(0, 0), QColor(Qt::black));
 }
 
 void TestPicture::rejectsHugeFile()

@@ -275,6 +275,14 @@ QSize GifCanvasSize(QByteArrayView d)
     return canvas;
 }
 
+QSize GifFrameSize(QByteArrayView d)
+{
+    const qsizetype p = firstGifImage(d);
+    if (p < 0 || p + 8 > d.size())
+        return QSize();
+    return QSize(le16(d, p + 4), le16(d, p + 6));
+}
+
 bool IcnsIsSound(QByteArrayView d)
 {
     // Every entry, and every entry the table of contents names, must be at least its own header

@@ -29,6 +29,9 @@ bool IcnsIsSound(QByteArrayView data);
 // The size Qt's GIF codec decodes the first image into: the logical screen, grown to hold the
 // first image where it reaches beyond it. Qt reports the smaller size beforehand.
 QSize GifCanvasSize(QByteArrayView data);
+// The size of the first image of a GIF file, which its data codes; the rest of the screen is
+// background. Invalid when the file names no image.
+QSize GifFrameSize(QByteArrayView data);
 // The largest size the pictures inside an icon or cursor file, or an Apple icon file, claim in
 // their own headers.
 QSize IconLargestSize(QByteArrayView data);

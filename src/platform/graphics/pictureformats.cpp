@@ -94,7 +94,8 @@ const std::array<PictureFormat, 10> formats{{
      .startsLike = StartsLikeGif,
      .wrongStartMessage = wrongImageFormat,
      .isSound = GifIsComplete,
-     .decodedSize = GifCanvasSize},
+     .decodedSize = GifCanvasSize,
+     .codedSize = GifFrameSize},
 }};
 
 } // namespace

@@ -43,6 +43,10 @@ struct PictureFormat
     // The size the codec decodes into, for codecs that report less before decoding. Null when
     // the size the codec reports is the one it decodes.
     QSize (*decodedSize)(QByteArrayView data) = nullptr;
+    // The size the data itself codes, for codecs that fill the rest of a larger picture with its
+    // background: the bytes of a file are weighed against this size, its memory against the
+    // decoded one. Null when the data codes the whole picture.
+    QSize (*codedSize)(QByteArrayView data) = nullptr;
 
     QStringList extensionList() const { return extensions.split(u';'); }
     bool hasExtension(const QString &lowerCaseExtension) const;

@@ -40,21 +40,24 @@ QByteArray readWhole(QFile &file)
     return *std::move(data);
 }
 
-void checkClaimedSize(QSize size, qint64 fileBytes)
+// Refuses a picture whose decoded `size` is beyond the limit, or whose `coded` part is too large
+// for the bytes of the file to hold.
+void checkClaimedSize(QSize size, QSize coded, qint64 fileBytes)
 {
     const qint64 pixels = qint64(size.width()) * size.height();
+    const qint64 codedPixels = qint64(coded.width()) * coded.height();
     if (pixels > MaxPicturePixels)
         throw EInvalidGraphic(QStringLiteral("The picture is too large to load: %1 x %2 pixels "
                                              "(at most %3 megapixels)")
                                   .arg(size.width())
                                   .arg(size.height())
                                   .arg(MaxPicturePixels / 1'000'000));
-    if (pixels > bombCheckFloor && pixels > fileBytes * maxPixelsPerFileByte)
+    if (codedPixels > bombCheckFloor && codedPixels > fileBytes * maxPixelsPerFileByte)
         throw EInvalidGraphic(QStringLiteral("The picture file is damaged: %1 bytes cannot hold "
                                              "a picture of %2 x %3 pixels")
                                   .arg(fileBytes)
-                                  .arg(size.width())
-                                  .arg(size.height()));
+                                  .arg(coded.width())
+                                  .arg(coded.height()));
 }
 
 // Of several pictures in one file, positions the reader at the largest its headers name.
@@ -101,8 +104,9 @@ void decode(LoadedPicture &picture, QSize fitInto)
     const QSize claimed = reader.size();
     const QSize decoded
         = format.decodedSize ? claimed.expandedTo(format.decodedSize(picture.data)) : claimed;
+    const QSize coded = format.codedSize ? format.codedSize(picture.data) : QSize();
     if (decoded.isValid())
-        checkClaimedSize(decoded, picture.data.size());
+        checkClaimedSize(decoded, coded.isValid() ? coded : decoded, picture.data.size());
     if (format.isSound && !format.isSound(picture.data))
         reject(QStringLiteral("The picture file is incomplete or damaged"));
 
