@@ -1,17 +1,22 @@
 // A small program for the frame tests whose results are exit codes: each scenario runs the
-// program's own start-up or error report and lets a timer answer the box as a user would.
+// program's own start-up or error report and answers its box as a user would.
 
 #include "application/application.h"
 #include "forms/form.h"
 #include "forms/formreader.h"
+#include "messageboxwatch.h"
+#include "modal.h"
 #include "sysutils/exceptions.h"
 #include "unit1.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -23,36 +28,29 @@ class TUndescribedForm : public TForm
 
 TUndescribedForm *UndescribedForm = nullptr;
 
-// Answers the next message box with `answer`: a button's text, "Esc" or "Close".
-void answerNextBox(const QString &answer)
-{
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        timer->stop();
-        const QString text = box->text().replace(u'\n', u' ');
-        std::printf("box: %s\n", qPrintable(box->windowTitle() + u'|' + text));
-        std::fflush(stdout);
-        if (answer == QLatin1String("Esc")) {
-            QTest::keyClick(box, Qt::Key_Escape);
-        } else if (answer == QLatin1String("Close")) {
-            box->close();
-        } else {
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == answer)
-                    button->click();
-            }
-        }
-    });
-    timer->start(10);
-}
-
 // Throws from inside an event handler of the running loop.
 void failSoon(const std::function<void()> &failure)
 {
     QTimer::singleShot(0, qApp, failure);
+}
+
+// Answers the message boxes with `answer`, a button's text, "Esc" or "Close", printing each.
+std::unique_ptr<MessageBoxWatch> answerBoxes(const QString &answer)
+{
+    auto watch = std::make_unique<MessageBoxWatch>(answer);
+    watch->onShown([](QMessageBox *box) {
+        const QString text = box->text().replace(u'\n', u' ');
+        std::printf("box: %s\n", qPrintable(box->windowTitle() + u'|' + text));
+        std::fflush(stdout);
+    });
+    return watch;
+}
+
+// Whether the main window is up: shown, and drawn by the window system.
+bool mainWindowUp()
+{
+    return L4_5_Tulimov_Form1 && L4_5_Tulimov_Form1->windowHandle()
+        && L4_5_Tulimov_Form1->windowHandle()->isExposed();
 }
 
 } // namespace
@@ -68,38 +66,44 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Outlives the start-up, whose failure is reported after it.
+    std::unique_ptr<MessageBoxWatch> watch;
     const int code = application.Main([&] {
         RequireDerivedFormResource = true;
         Application->Initialize();
         if (scenario == QLatin1String("undescribed")) {
-            answerNextBox(answer);
+            watch = answerBoxes(answer);
             Application->CreateForm(UndescribedForm);
             return;
         }
         Application->CreateForm(L4_5_Tulimov_Form1);
         if (scenario == QLatin1String("close")) {
             // The user closes the main window once it is up.
-            QTimer::singleShot(50, L4_5_Tulimov_Form1, [] { L4_5_Tulimov_Form1->close(); });
+            Modal::when(mainWindowUp, [] { L4_5_Tulimov_Form1->close(); });
         } else if (scenario == QLatin1String("altf4")) {
-            QTimer::singleShot(50, L4_5_Tulimov_Form1, [] {
+            Modal::when(mainWindowUp, [] {
                 QCloseEvent event;
                 QApplication::sendEvent(L4_5_Tulimov_Form1->windowHandle(), &event);
             });
         } else if (scenario == QLatin1String("fail")) {
-            // A failing command; after the user's answer the program, if still running, says so.
-            answerNextBox(answer);
+            // A failing command; once the user has answered, the program, if still running,
+            // says so.
+            watch = answerBoxes(answer);
             failSoon([] { throw EFOpenError(QStringLiteral("/tmp/x.txt")); });
-            QTimer::singleShot(100, L4_5_Tulimov_Form1, [] {
-                if (!QApplication::activeModalWidget()) {
+            // Back in the main loop, out of the box's own, after the answer.
+            Modal::when(
+                [&] { return watch->count() > 0 && QThread::currentThread()->loopLevel() == 1; },
+                [] {
                     std::printf("still running\n");
                     std::fflush(stdout);
                     L4_5_Tulimov_Form1->close();
-                }
-            });
+                });
         } else if (scenario == QLatin1String("nested")) {
             // A second failure while the first report is open.
             failSoon([] { throw Exception(QStringLiteral("first")); });
-            QTimer::singleShot(100, qApp, [] { throw Exception(QStringLiteral("second")); });
+            Modal::when(
+                [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+                [] { throw Exception(QStringLiteral("second")); });
         }
         Application->Run();
         std::printf("loop ended\n");

@@ -1,5 +1,6 @@
 #include "application/errorbox.h"
 #include "forms/formreader.h"
+#include "messageboxwatch.h"
 #include "modal.h"
 #include "sysutils/exceptions.h"
 #include "testmain.h"
@@ -47,7 +48,9 @@ QString framechild()
 // The report's box for `failure`, answered with OK; a null text when nothing was shown.
 QString reportOf(std::exception_ptr failure)
 {
-    return Modal::answerMessageBox([&] { Application->HandleException(failure); });
+    const MessageBoxWatch watch;
+    Application->HandleException(failure);
+    return watch.text();
 }
 
 QMessageBox *openBox()
@@ -339,8 +342,11 @@ void TestFrame::boundHandlerFailureIsReported()
                           {"Class":"TLabel","Name":"Label1","Caption":"x"}]})",
         QStringLiteral("test"));
     testForm.show();
-    const QString text = Modal::answerMessageBox([&] { Modal::click(testForm.Button1); });
-    QCOMPARE(text.section(u'\n', 0, 0), QString("Unable to open file \"/no/such.txt\"."));
+    {
+        const MessageBoxWatch watch;
+        Modal::click(testForm.Button1);
+        QCOMPARE(watch.text(), ::errorReport("Unable to open file \"/no/such.txt\""));
+    }
 
     ReadFormDescription(
         &testForm,

@@ -1,4 +1,5 @@
-#include "commands.h"
+#include "filecommand.h"
+#include "files.h"
 #include "fixtures.h"
 #include "graphics/picture.h"
 #include "modal.h"
@@ -37,7 +38,8 @@ void TestImage::init()
 
 void TestImage::load(const QString &name, const QByteArray &bytes)
 {
-    const QString path = Fixture::write(m_dir.filePath(name), bytes);
+    const QString path = m_dir.filePath(name);
+    QVERIFY(writeFile(path, bytes));
     QCOMPARE(runFileCommand(m_form->Button9, path), QString());
 }
 
@@ -82,8 +84,8 @@ void TestImage::blendsAlphaOverTheBackground()
     load("glass.png", Fixture::encoded(translucent, "png"));
     const QColor drawn = shown().pixelColor(256, 192);
     const QColor under = background();
-    auto blend = [](int over, int under) {
-        return (over * 128 + under * 127) / 255;
+    auto blend = [](int top, int bottom) {
+        return (top * 128 + bottom * 127) / 255;
     };
     QVERIFY(qAbs(drawn.red() - blend(255, under.red())) <= 2);
     QVERIFY(qAbs(drawn.green() - blend(0, under.green())) <= 2);
@@ -95,7 +97,8 @@ void TestImage::drawsNothingWhileEmpty()
     // Nothing loaded yet, then a failed load: the area shows the window background throughout.
     for (bool afterFailure : {false, true}) {
         if (afterFailure) {
-            const QString path = Fixture::write(m_dir.filePath("bad.png"), "not a picture");
+            const QString path = m_dir.filePath("bad.png");
+            QVERIFY(writeFile(path, "not a picture"));
             QVERIFY(!runFileCommand(m_form->Button9, path).isEmpty());
         }
         const QImage image = shown();

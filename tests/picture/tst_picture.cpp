@@ -1,7 +1,9 @@
-#include "commands.h"
+#include "filecommand.h"
+#include "files.h"
 #include "fixtures.h"
 #include "graphics/picture.h"
 #include "graphics/pictureformats.h"
+#include "messageboxwatch.h"
 #include "modal.h"
 #include "testmain.h"
 #include "unit1.h"
@@ -72,7 +74,7 @@ void TestPicture::init()
 void TestPicture::loadPictureBefore()
 {
     m_before = Fixture::encoded(Fixture::quarters(7, 5), "png");
-    Fixture::write(path("before.png"), m_before);
+    QVERIFY(writeFile(path("before.png"), m_before));
     QCOMPARE(open("before.png"), QString());
     QCOMPARE(picture()->Width(), 7);
 }
@@ -91,7 +93,7 @@ void TestPicture::verifyRefused()
     QFETCH(QString, message);
 
     loadPictureBefore();
-    Fixture::write(path(name), bytes);
+    QVERIFY(writeFile(path(name), bytes));
     QCOMPARE(open(name), errorReport(message));
     verifyPictureBeforeKept();
 }
@@ -123,7 +125,7 @@ void TestPicture::loadsEveryFormat()
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
 
-    Fixture::write(path(name), bytes);
+    QVERIFY(writeFile(path(name), bytes));
     QCOMPARE(open(name), QString());
     QCOMPARE(QSize(picture()->Width(), picture()->Height()), size);
     QCOMPARE(picture()->bytes(), bytes);
@@ -223,7 +225,7 @@ void TestPicture::rejectsDamagedFiles()
     QFETCH(QString, message);
 
     loadPictureBefore();
-    Fixture::write(path(name), bytes);
+    QVERIFY(writeFile(path(name), bytes));
     const QString report = open(name);
     QVERIFY2(!report.isEmpty(), "a damaged file loaded");
     if (!message.isEmpty())
@@ -279,7 +281,7 @@ void TestPicture::gifFrameOnALargerScreenLoads()
     const QByteArray bytes = QByteArray::fromHex("474946383961b036b036800000000000ffffff2c000000"
                                                  "00010001000002024401003b");
     QCOMPARE(bytes.size(), 35);
-    Fixture::write(path("screen.gif"), bytes);
+    QVERIFY(writeFile(path("screen.gif"), bytes));
     QCOMPARE(open("screen.gif"), QString());
     QCOMPARE(QSize(picture()->Width(), picture()->Height()), QSize(14000, 14000));
     QCOMPARE(picture()->bytes(), bytes);
@@ -304,7 +306,7 @@ void TestPicture::loadsLargePhotograph()
     // 100 megapixels, above Qt's own default limit for one image.
     QImage photo(10000, 10000, QImage::Format_RGB32);
     photo.fill(QColor(200, 120, 40));
-    Fixture::write(path("large.jpg"), Fixture::encoded(photo, "jpeg"));
+    QVERIFY(writeFile(path("large.jpg"), Fixture::encoded(photo, "jpeg")));
     photo = QImage();
     QCOMPARE(open("large.jpg"), QString());
     QCOMPARE(picture()->Width(), 10000);
@@ -349,12 +351,12 @@ void TestPicture::savesExactCopies()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, target);
 
-    Fixture::write(path(source), bytes);
+    QVERIFY(writeFile(path(source), bytes));
     QCOMPARE(open(source), QString());
     // An existing file is replaced without a question.
-    Fixture::write(path(target), "old contents");
+    QVERIFY(writeFile(path(target), "old contents"));
     QCOMPARE(save(target), QString());
-    QCOMPARE(Fixture::read(path(target)), bytes);
+    QCOMPARE(readFile(path(target)), bytes);
 }
 
 void TestPicture::convertsBetweenBitmapFormats_data()
@@ -397,10 +399,10 @@ void TestPicture::convertsBetweenBitmapFormats()
     QFETCH(QByteArray, start);
     QFETCH(bool, lossless);
 
-    Fixture::write(path(source), bytes);
+    QVERIFY(writeFile(path(source), bytes));
     QCOMPARE(open(source), QString());
     QCOMPARE(save(target), QString());
-    const QByteArray saved = Fixture::read(path(target));
+    const QByteArray saved = readFile(path(target));
     QVERIFY(saved.startsWith(start));
     QBuffer buffer;
     buffer.setData(saved);
@@ -457,14 +459,14 @@ void TestPicture::refusesConversions()
     QFETCH(bool, targetExists);
     QFETCH(QString, message);
 
-    Fixture::write(path(source), bytes);
+    QVERIFY(writeFile(path(source), bytes));
     QCOMPARE(open(source), QString());
     if (targetExists)
-        Fixture::write(path(target), "old contents");
+        QVERIFY(writeFile(path(target), "old contents"));
     QCOMPARE(save(target), errorReport(message));
     QCOMPARE(QFile::exists(path(target)), targetExists);
     if (targetExists)
-        QCOMPARE(Fixture::read(path(target)), QByteArray("old contents"));
+        QCOMPARE(readFile(path(target)), QByteArray("old contents"));
 }
 
 void TestPicture::saveWithoutPictureWritesNothing()
@@ -476,7 +478,7 @@ void TestPicture::saveWithoutPictureWritesNothing()
 
 void TestPicture::failedSaveKeepsOldFile()
 {
-    Fixture::write(path("a.png"), Fixture::encoded(Fixture::quarters(512, 512), "png"));
+    QVERIFY(writeFile(path("a.png"), Fixture::encoded(Fixture::quarters(512, 512), "png")));
     QCOMPARE(open("a.png"), QString());
 
     const QString missingFolder = path("no such folder/b.png");
@@ -484,7 +486,7 @@ void TestPicture::failedSaveKeepsOldFile()
              errorReport(QString("Unable to create file \"%1\"").arg(missingFolder)));
 
     // A disk that fills up during the save: the bitmap (1 MB) cannot be written whole.
-    Fixture::write(path("b.bmp"), "old contents");
+    QVERIFY(writeFile(path("b.bmp"), "old contents"));
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -495,7 +497,7 @@ void TestPicture::failedSaveKeepsOldFile()
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     QCOMPARE(report, errorReport("Stream write error"));
-    QCOMPARE(Fixture::read(path("b.bmp")), QByteArray("old contents"));
+    QCOMPARE(readFile(path("b.bmp")), QByteArray("old contents"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({"a.png", "b.bmp"}));
 }
 

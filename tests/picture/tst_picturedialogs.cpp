@@ -1,6 +1,7 @@
-#include "../text/filedialogdriver.h"
-#include "commands.h"
 #include "dialogs/picturepreview.h"
+#include "filecommand.h"
+#include "filedialogdriver.h"
+#include "files.h"
 #include "fixtures.h"
 #include "graphics/picture.h"
 #include "modal.h"
@@ -106,8 +107,8 @@ void TestPictureDialogs::keepTheirOwnFolderNameAndType()
 {
     QVERIFY(QDir(m_dir->path()).mkpath("opened"));
     QVERIFY(QDir(m_dir->path()).mkpath("saved"));
-    const QString opened = Fixture::write(m_dir->filePath("opened/photo.png"),
-                                          Fixture::encoded(Fixture::quarters(8, 8), "png"));
+    const QString opened = m_dir->filePath("opened/photo.png");
+    QVERIFY(writeFile(opened, Fixture::encoded(Fixture::quarters(8, 8), "png")));
     const QString saved = m_dir->filePath("saved/copy.bmp");
 
     // Open with the PNG type chosen; save through the other dialog.
@@ -151,13 +152,14 @@ void TestPictureDialogs::keepTheirOwnFolderNameAndType()
 void TestPictureDialogs::previewFollowsTheSelection()
 {
     QVERIFY(QDir(m_dir->path()).mkpath("folder"));
-    Fixture::write(m_dir->filePath("p640.png"),
-                   Fixture::encoded(Fixture::quarters(640, 480), "png"));
-    Fixture::write(m_dir->filePath("small.bmp"), Fixture::encoded(Fixture::quarters(10, 8), "bmp"));
-    Fixture::write(m_dir->filePath("wide.jpg"),
-                   Fixture::encoded(Fixture::quarters(3000, 1000), "jpeg"));
-    Fixture::write(m_dir->filePath("broken.png"), "no picture here");
-    Fixture::write(m_dir->filePath("notes.txt"), "text");
+    QVERIFY(writeFile(m_dir->filePath("p640.png"),
+                      Fixture::encoded(Fixture::quarters(640, 480), "png")));
+    QVERIFY(
+        writeFile(m_dir->filePath("small.bmp"), Fixture::encoded(Fixture::quarters(10, 8), "bmp")));
+    QVERIFY(writeFile(m_dir->filePath("wide.jpg"),
+                      Fixture::encoded(Fixture::quarters(3000, 1000), "jpeg")));
+    QVERIFY(writeFile(m_dir->filePath("broken.png"), "no picture here"));
+    QVERIFY(writeFile(m_dir->filePath("notes.txt"), "text"));
     m_form->OpenPictureDialog1->InitialDir = m_dir->path() + "/";
 
     struct Step

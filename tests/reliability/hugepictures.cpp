@@ -1,6 +1,6 @@
 #include "hugepictures.h"
 
-#include "../picture/fixtures.h"
+#include "fixtures.h"
 
 #include <QtEndian>
 

@@ -1,9 +1,9 @@
+#include "files.h"
 #include "testmain.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
@@ -16,18 +16,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 // Lines of about a kilobyte of Cyrillic and ASCII text with CR LF breaks, as the text area
 // saves them, so that a whole save writes exactly these bytes back.
@@ -176,8 +164,8 @@ void TestFaultySaves::saveBeyondAFileSizeLimit()
     const QString source = path(text ? "source.txt" : "source.bmp");
     const QString target = path(text ? "target.txt" : "target.bmp");
     const QByteArray old = text ? QByteArray("the user's old file\r\n") : bitmapOfSize(1000);
-    QVERIFY(writeAll(source, content));
-    QVERIFY(writeAll(target, old));
+    QVERIFY(writeFile(source, content));
+    QVERIFY(writeFile(target, old));
 
     const qint64 limit = qint64(content.size() * room) + plus;
     SaveChild child(kind, source, target, limit);
@@ -186,11 +174,11 @@ void TestFaultySaves::saveBeyondAFileSizeLimit()
     if (limit >= content.size()) {
         QCOMPARE(child.output(), (QStringList{"saving", "saved"}));
         QCOMPARE(child.exitCode(), 0);
-        QVERIFY(readAll(target) == content);
+        QVERIFY(readFile(target) == content);
     } else {
         QCOMPARE(child.output(), (QStringList{"saving", "failed: Stream write error"}));
         QCOMPARE(child.exitCode(), 1);
-        QVERIFY(readAll(target) == old);
+        QVERIFY(readFile(target) == old);
     }
     const QStringList left
         = QDir(m_dir->path())
@@ -216,7 +204,7 @@ void TestFaultySaves::saveKilledPartWay()
     const QByteArray old = text ? textOfSize(100'000) : bitmapOfSize(100'000);
     const QString source = path(text ? "source.txt" : "source.bmp");
     const QString targetName = text ? "target.txt" : "target.bmp";
-    QVERIFY(writeAll(source, content));
+    QVERIFY(writeFile(source, content));
 
     // One save left to finish shows how long a save takes here.
     QVERIFY(QDir(m_dir->path()).mkdir("whole"));
@@ -238,7 +226,7 @@ void TestFaultySaves::saveKilledPartWay()
             const QString folder = QStringLiteral("round%1").arg(round);
             QVERIFY(QDir(m_dir->path()).mkdir(folder));
             targets << path(folder + '/' + targetName);
-            QVERIFY(writeAll(targets.last(), old));
+            QVERIFY(writeFile(targets.last(), old));
             children.push_back(std::make_unique<SaveChild>(kind, source, targets.last()));
             children.back()->killAfterSaving(
                 int(QRandomGenerator::global()->bounded(saveMs * 5 / 4 + 1)));
@@ -247,7 +235,7 @@ void TestFaultySaves::saveKilledPartWay()
             QTRY_VERIFY_WITH_TIMEOUT(child->isDone(), 60000);
 
         for (int i = 0; i < together; ++i) {
-            const QByteArray saved = readAll(targets[i]);
+            const QByteArray saved = readFile(targets[i]);
             QVERIFY2(saved == old || saved == content,
                      qPrintable(QString("round %1: the target holds %2 bytes of neither content")
                                     .arg(first + i)

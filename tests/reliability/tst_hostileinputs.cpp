@@ -1,20 +1,18 @@
-#include "../picture/commands.h"
-#include "../picture/fixtures.h"
-#include "../text/filedialogdriver.h"
+#include "filecommand.h"
+#include "filedialogdriver.h"
+#include "files.h"
+#include "fixtures.h"
 #include "graphics/picture.h"
 #include "hugepictures.h"
+#include "messageboxwatch.h"
 #include "modal.h"
 #include "testmain.h"
 #include "unit1.h"
 #include "vanishingfile.h"
 
-#include <QAbstractButton>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <memory>
 
 Q_DECLARE_METATYPE(VanishingFile::Replacement)
@@ -24,18 +22,6 @@ using namespace FileDialogDriver;
 namespace {
 
 const QString earlierText = QStringLiteral("earlier text\r\n");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 QString tooLarge(int width, int height)
 {
@@ -109,7 +95,7 @@ void TestHostileInputs::cleanup()
 void TestHostileInputs::loadPictureBefore()
 {
     m_pictureBefore = Fixture::encoded(Fixture::quarters(7, 5), "png");
-    QVERIFY(writeAll(path("before.png"), m_pictureBefore));
+    QVERIFY(writeFile(path("before.png"), m_pictureBefore));
     m_form->Image1->Picture->LoadFromFile(path("before.png"));
     QCOMPARE(m_form->Image1->Picture->bytes(), m_pictureBefore);
 }
@@ -158,7 +144,7 @@ void TestHostileInputs::picturesClaimingHugeSizes()
     QFETCH(QString, knownFault);
 
     loadPictureBefore();
-    QVERIFY(writeAll(path(name), bytes));
+    QVERIFY(writeFile(path(name), bytes));
     const QString report = runFileCommand(m_form->Button9, path(name));
     if (!knownFault.isEmpty())
         QEXPECT_FAIL("", qPrintable(knownFault), Abort);
@@ -214,7 +200,7 @@ void TestHostileInputs::wrongContentUnderEveryExtension()
 
     loadPictureBefore();
     const QString name = path("picture." + extension);
-    QVERIFY(writeAll(name, bytes));
+    QVERIFY(writeFile(name, bytes));
     const QString report = runFileCommand(m_form->Button9, name);
     QVERIFY2(!report.isEmpty(), "a picture of another format loaded");
     if (message != "*")
@@ -243,9 +229,9 @@ void TestHostileInputs::fileVanishesAtTheLoad()
     if (picture)
         loadPictureBefore();
     const QString name = path(button == 3 ? "MyText.txt" : picture ? "going.png" : "going.txt");
-    QVERIFY(writeAll(name,
-                     picture ? Fixture::encoded(Fixture::quarters(8, 8), "png")
-                             : QByteArray("the text that goes\n")));
+    QVERIFY(writeFile(name,
+                      picture ? Fixture::encoded(Fixture::quarters(8, 8), "png")
+                              : QByteArray("the text that goes\n")));
 
     QString report;
     if (button == 3) {
@@ -296,8 +282,6 @@ void TestHostileInputs::folderTypedIntoADialogIsEntered()
     bool stayedOpen = false;
     Modal::whenOpen([&](QWidget *window) {
         QFileDialog *dialog = fileDialog(window);
-        dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
         confirmName(dialog, folderPath);
         stayedOpen = dialog->isVisible();
         shown = dialog->directory().absolutePath();
@@ -335,7 +319,7 @@ void TestHostileInputs::oddNamesForText()
     m_form->Memo1->Lines->SetText("строка\r\nline");
     QCOMPARE(runFileCommand(m_form->Button4, fileName), QString());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{name + ".txt"});
-    QCOMPARE(readAll(fileName), QByteArray("строка\r\nline"));
+    QCOMPARE(readFile(fileName), QByteArray("строка\r\nline"));
     QCOMPARE(m_form->SaveDialog1->FileName, fileName);
 
     for (TButton *open : {m_form->Button1, m_form->Button2}) {
@@ -352,7 +336,7 @@ void TestHostileInputs::oddNamesForPictures()
 
     const QString source = path(name + ".png");
     const QString target = path(name + ".bmp");
-    QVERIFY(writeAll(source, Fixture::encoded(Fixture::quarters(12, 9), "png")));
+    QVERIFY(writeFile(source, Fixture::encoded(Fixture::quarters(12, 9), "png")));
     QCOMPARE(runFileCommand(m_form->Button9, source), QString());
     QCOMPARE(m_form->Image1->Picture->Width(), 12);
     QCOMPARE(runFileCommand(m_form->Button10, target), QString());
@@ -386,7 +370,7 @@ void TestHostileInputs::longLines()
         bytes += line;
     }
     const QString source = path("long.txt");
-    QVERIFY(writeAll(source, bytes));
+    QVERIFY(writeFile(source, bytes));
 
     TMemo *memo = m_form->Memo1;
     QCOMPARE(runFileCommand(m_form->Button2, source), QString());
@@ -413,7 +397,7 @@ void TestHostileInputs::longLines()
     // What was loaded is what is saved.
     const QString target = path("saved.txt");
     QCOMPARE(runFileCommand(m_form->Button4, target), QString());
-    QVERIFY(readAll(target) == bytes);
+    QVERIFY(readFile(target) == bytes);
 }
 
 PLATFORM_TEST_MAIN(TestHostileInputs)

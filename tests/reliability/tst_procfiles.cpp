@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "../picture/commands.h"
+#include "filecommand.h"
+#include "files.h"
 #include "modal.h"
 #include "sysutils/exceptions.h"
 #include "sysutils/filebytes.h"
@@ -12,13 +13,6 @@
 #include <memory>
 
 namespace {
-
-// What a file holds, read the way a shell reads it: to its end.
-QByteArray readToEnd(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The text area's form of `bytes`: every line break CR LF.
 QString asText(QByteArray bytes)
@@ -80,7 +74,7 @@ void TestProcFiles::textOpenReadsTheWholeFile()
     QVERIFY(QFile::link(file, link));
 
     QCOMPARE(runFileCommand(m_form->Button1, link), QString());
-    const QString expected = asText(readToEnd(file));
+    const QString expected = asText(readFile(file));
     QVERIFY(!expected.isEmpty());
     QString loaded = m_form->Memo1->Lines->Text();
     if (!changing.isEmpty()) {
@@ -95,7 +89,7 @@ void TestProcFiles::fileBytesAreReadToTheEnd()
     // Pictures are read the same way; /proc holds none to open as one.
     const QString environFile = QStringLiteral("/proc/self/environ");
     QCOMPARE(QFileInfo(environFile).size(), 0);
-    const QByteArray expected = readToEnd(environFile);
+    const QByteArray expected = readFile(environFile);
     QVERIFY(expected.contains("QT_QPA_PLATFORM=offscreen"));
     QCOMPARE(ReadFileBytes(environFile, qint64(1) << 30), expected);
     // Beyond the limit, though the size reported is 0.

@@ -1,60 +1,65 @@
+// SPDX-License-Identifier: MIT
 #include "modal.h"
 
 #include "unit1.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
 namespace Modal {
 
-QObject *whenOpen(std::function<void(QWidget *)> step, int timeoutMs)
+QObject *when(std::function<bool()> condition, std::function<void()> step, int timeoutMs)
 {
-    QWidget *before = QApplication::activeModalWidget();
     auto *timer = new QTimer(qApp);
     auto waited = std::make_shared<int>(0);
     constexpr int interval = 10;
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != before && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            step(modal);
-            return;
-        }
+        const bool met = condition();
         *waited += interval;
-        if (*waited > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            qWarning("Modal::whenOpen: no modal window opened");
-        }
+        if (!met && *waited <= timeoutMs)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        // The step may run event loops of its own, in which the timer and this lambda go.
+        const std::function<void()> run = step;
+        if (met)
+            run();
+        else
+            qWarning("Modal::when: the awaited moment never came");
     });
     timer->start(interval);
     return timer;
 }
 
-QString answerMessageBox(const std::function<void()> &action, const QString &button)
+QObject *whenOpen(std::function<void(QWidget *)> step, int timeoutMs)
 {
-    auto text = std::make_shared<QString>();
-    const QPointer<QObject> watcher = whenOpen([=](QWidget *window) {
-        auto *box = qobject_cast<QMessageBox *>(window);
-        if (!box)
-            return;
-        *text = box->text();
-        for (QAbstractButton *b : box->buttons()) {
-            if (b->text() == button) {
-                b->click();
-                return;
-            }
-        }
-    });
-    action();
-    delete watcher.data();
-    return *text;
+    QWidget *before = QApplication::activeModalWidget();
+    auto opened = [before] {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal && modal != before && modal->isVisible() ? modal : nullptr;
+    };
+    return when([opened] { return opened() != nullptr; },
+                [opened, step] {
+                    QWidget *window = opened();
+                    activate(window);
+                    step(window);
+                },
+                timeoutMs);
+}
+
+bool activate(QWidget *window)
+{
+    window->activateWindow();
+    // Not QTest::qWaitForWindowActive: to it a dialog is active as soon as its owner is, though
+    // keys still go to the owner.
+    const bool active
+        = QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    return QTest::qVerify(
+        active, "QApplication::activeWindow() == window",
+        qPrintable("the window \"" + window->windowTitle() + "\" never became the active window"),
+        __FILE__, __LINE__);
 }
 
 void click(QWidget *button)

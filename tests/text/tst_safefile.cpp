@@ -1,3 +1,4 @@
+#include "files.h"
 #include "sysutils/exceptions.h"
 #include "sysutils/safefile.h"
 #include "testmain.h"
@@ -41,8 +42,7 @@ void TestSafeFile::init()
 
 QByteArray TestSafeFile::read(const QString &name) const
 {
-    QFile file(m_dir->filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    return readFile(m_dir->filePath(name));
 }
 
 void TestSafeFile::replacedFileKeepsPermissions()

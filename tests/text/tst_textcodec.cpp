@@ -1,9 +1,9 @@
+#include "files.h"
 #include "modal.h"
 #include "sysutils/textcodec.h"
 #include "testmain.h"
 #include "unit1.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -26,14 +26,6 @@ private:
 void TestTextCodec::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-}
-
-static QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
 }
 
 void TestTextCodec::loadAndSave_data()
@@ -93,17 +85,14 @@ void TestTextCodec::loadAndSave()
     TL4_5_Tulimov_Form1 *form = Modal::freshMainForm();
     form->Memo1->Lines->SetText("earlier text\r\nthat goes");
     const QString loaded = m_dir.filePath("loaded.txt");
-    QFile out(loaded);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    QCOMPARE(out.write(file), file.size());
-    out.close();
+    QVERIFY(writeFile(loaded, file));
 
     form->Memo1->Lines->LoadFromFile(loaded);
     QCOMPARE(form->Memo1->Lines->Text(), text);
 
     const QString savedName = m_dir.filePath("saved.txt");
     form->Memo1->Lines->SaveToFile(savedName);
-    QCOMPARE(readAll(savedName), saved);
+    QCOMPARE(readFile(savedName), saved);
 }
 
 // A file fed to the decoder in pieces of any size decodes as it does whole; checked on random

@@ -1,15 +1,15 @@
+#include "filecommand.h"
 #include "filedialogdriver.h"
+#include "files.h"
+#include "messageboxwatch.h"
 #include "modal.h"
 #include "testmain.h"
 #include "unit1.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,68 +17,6 @@
 using namespace FileDialogDriver;
 
 namespace {
-
-// Answers the message box that a command shows, if it shows one, pressing its OK.
-class MessageBoxWatch
-{
-public:
-    MessageBoxWatch()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            m_timer.stop();
-            // The first line is the message itself; an error box adds its advice below.
-            m_text = box->text().section(u'\n', 0, 0);
-            m_cursorWhileShown = QApplication::overrideCursor() != nullptr;
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == QLatin1String("&OK"))
-                    button->click();
-            }
-        });
-        m_timer.start(10);
-    }
-
-    QString text() const { return m_text; }
-    bool cursorWhileShown() const { return m_cursorWhileShown; }
-
-private:
-    QTimer m_timer;
-    QString m_text;
-    bool m_cursorWhileShown = false;
-};
-
-bool writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// Clicks `button` and confirms `name` in the file dialog it opens.
-void confirmWith(QWidget *button, const QString &name)
-{
-    Modal::whenOpen([name](QWidget *window) { confirmName(fileDialog(window), name); });
-    Modal::click(button);
-}
-
-// Clicks `button` and cancels the file dialog it opens, after `look` has seen it.
-void cancelWith(QWidget *button, const std::function<void(QFileDialog *)> &look = {})
-{
-    Modal::whenOpen([look](QWidget *window) {
-        QFileDialog *dialog = fileDialog(window);
-        if (look)
-            look(dialog);
-        cancel(dialog);
-    });
-    Modal::click(button);
-}
 
 const QString earlierText = QStringLiteral("earlier text\r\n");
 
@@ -131,7 +69,7 @@ void TestTextCommands::fileTypesBeforeAndAfterButton1()
     const QStringList button1{"Текстовые файлы", "Файлы Паскаля"};
     QStringList seen;
     QString title;
-    cancelWith(m_form->Button2, [&](QFileDialog *dialog) {
+    cancelFileCommand(m_form->Button2, [&](QFileDialog *dialog) {
         seen = typeList(dialog);
         title = dialog->windowTitle();
     });
@@ -139,13 +77,13 @@ void TestTextCommands::fileTypesBeforeAndAfterButton1()
     QCOMPARE(title, QString("Open existing file"));
 
     // Even a cancelled run of Button1 leaves its types in OpenDialog1.
-    cancelWith(m_form->Button1, [&](QFileDialog *dialog) { seen = typeList(dialog); });
+    cancelFileCommand(m_form->Button1, [&](QFileDialog *dialog) { seen = typeList(dialog); });
     QCOMPARE(seen, button1);
-    cancelWith(m_form->Button2, [&](QFileDialog *dialog) { seen = typeList(dialog); });
+    cancelFileCommand(m_form->Button2, [&](QFileDialog *dialog) { seen = typeList(dialog); });
     QCOMPARE(seen, button1);
 
     // The save dialog keeps its own.
-    cancelWith(m_form->Button4, [&](QFileDialog *dialog) {
+    cancelFileCommand(m_form->Button4, [&](QFileDialog *dialog) {
         seen = typeList(dialog);
         title = dialog->windowTitle();
     });
@@ -155,10 +93,11 @@ void TestTextCommands::fileTypesBeforeAndAfterButton1()
 
 void TestTextCommands::selectedTypeCarriesOverToButton1()
 {
-    cancelWith(m_form->Button2, [](QFileDialog *dialog) { chooseType(dialog, 1); });
+    cancelFileCommand(m_form->Button2, [](QFileDialog *dialog) { chooseType(dialog, 1); });
     QCOMPARE(m_form->OpenDialog1->FilterIndex, 2);
     int selected = -1;
-    cancelWith(m_form->Button1, [&](QFileDialog *dialog) { selected = selectedType(dialog); });
+    cancelFileCommand(m_form->Button1,
+                      [&](QFileDialog *dialog) { selected = selectedType(dialog); });
     QCOMPARE(selected, 1); // "Файлы Паскаля"
 }
 
@@ -173,7 +112,7 @@ void TestTextCommands::confirmedOpenLoadsAndIsRemembered()
         const QCursor *cursor = QApplication::overrideCursor();
         waitCursor = waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
     });
-    confirmWith(m_form->Button1, fileName);
+    QCOMPARE(runFileCommand(m_form->Button1, fileName), QString());
     QCOMPARE(m_form->Memo1->Lines->Text(), QString("first\r\nsecond\r\n"));
     QVERIFY(waitCursor);
     QVERIFY(!QApplication::overrideCursor());
@@ -182,7 +121,7 @@ void TestTextCommands::confirmedOpenLoadsAndIsRemembered()
 
     // Button2 shares the dialog: it opens in that folder with that name offered.
     QString folder, offered;
-    cancelWith(m_form->Button2, [&](QFileDialog *dialog) {
+    cancelFileCommand(m_form->Button2, [&](QFileDialog *dialog) {
         folder = dialog->directory().absolutePath();
         offered = nameBoxText(dialog);
     });
@@ -193,11 +132,8 @@ void TestTextCommands::confirmedOpenLoadsAndIsRemembered()
 
 void TestTextCommands::cancelledRunChangesNothing()
 {
-    for (TButton *button : {m_form->Button1, m_form->Button2, m_form->Button4}) {
-        const MessageBoxWatch watch;
-        cancelWith(button);
-        QCOMPARE(watch.text(), QString());
-    }
+    for (TButton *button : {m_form->Button1, m_form->Button2, m_form->Button4})
+        QCOMPARE(cancelFileCommand(button), QString());
     QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
     QCOMPARE(m_form->OpenDialog1->FileName, QString());
     QCOMPARE(m_form->SaveDialog1->FileName, QString());
@@ -207,18 +143,15 @@ void TestTextCommands::cancelledRunChangesNothing()
 void TestTextCommands::missingNameButton1VersusButton2()
 {
     const QString missing = m_dir->filePath("missing.txt");
-    {
-        const MessageBoxWatch watch;
-        confirmWith(m_form->Button1, missing);
-        QCOMPARE(watch.text(), QString());
-    }
+    QCOMPARE(runFileCommand(m_form->Button1, missing), QString());
     QCOMPARE(m_form->OpenDialog1->FileName, missing);
     QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
 
     const MessageBoxWatch watch;
-    confirmWith(m_form->Button2, missing);
-    QCOMPARE(watch.text(), QString("Unable to open file \"%1\".").arg(missing));
-    QVERIFY(!watch.cursorWhileShown());
+    confirmNextFileDialog(missing);
+    Modal::click(m_form->Button2);
+    QCOMPARE(watch.text(), errorReport(QString("Unable to open file \"%1\"").arg(missing)));
+    QVERIFY(!watch.waitCursorWhileShown());
     QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
 }
 
@@ -247,10 +180,9 @@ void TestTextCommands::myTextFile()
         QVERIFY(QDir().mkdir(path));
     // "MyText.txt" is looked for in the current directory.
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    const MessageBoxWatch watch;
-    Modal::click(m_form->Button3);
+    const QString shown = runFileCommand(m_form->Button3);
     QVERIFY(QDir::setCurrent(m_startDir));
-    QCOMPARE(watch.text(), message);
+    QCOMPARE(shown, message);
     QCOMPARE(m_form->Memo1->Lines->Text(), text);
 }
 
@@ -289,9 +221,7 @@ void TestTextCommands::failuresReachTheErrorBox()
         QVERIFY(huge.resize(qint64(3) << 30));
     }
     TButton *buttons[] = {nullptr, m_form->Button1, m_form->Button2, nullptr, m_form->Button4};
-    const MessageBoxWatch watch;
-    confirmWith(buttons[button], path);
-    QCOMPARE(watch.text(), message.arg(path));
+    QCOMPARE(runFileCommand(buttons[button], path), errorReport(message.arg(path)));
     QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
     if (name == "pipe") {
         struct stat info;
@@ -305,16 +235,14 @@ void TestTextCommands::saveWritesTheTextAndReplacesWithoutQuestion()
     const QString path = m_dir->filePath("out.txt");
     QVERIFY(writeFile(path, "old content that is longer than the new one"));
     m_form->Memo1->Lines->SetText("строка\r\nline\r\n");
-    const MessageBoxWatch watch;
-    confirmWith(m_form->Button4, path);
-    QCOMPARE(watch.text(), QString());
+    QCOMPARE(runFileCommand(m_form->Button4, path), QString());
     QCOMPARE(readFile(path), QByteArray("строка\r\nline\r\n"));
     QCOMPARE(m_form->SaveDialog1->FileName, path);
     QCOMPARE(m_form->SaveDialog1->InitialDir, m_dir->path() + '/');
 
     // An empty text area empties the file.
     m_form->Memo1->Lines->SetText(QString());
-    confirmWith(m_form->Button4, path);
+    QCOMPARE(runFileCommand(m_form->Button4, path), QString());
     QCOMPARE(readFile(path), QByteArray());
 }
 
@@ -331,12 +259,11 @@ void TestTextCommands::saveOnAFullDiskKeepsTheOldFile()
     small.rlim_cur = 1 << 20;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const MessageBoxWatch watch;
-    confirmWith(m_form->Button4, path);
+    const QString shown = runFileCommand(m_form->Button4, path);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    QCOMPARE(watch.text(), QString("Stream write error."));
+    QCOMPARE(shown, errorReport("Stream write error"));
     QCOMPARE(readFile(path), QByteArray("the user's old file"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"kept.txt"});
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filedialogdriver.h"
 
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QByteArray>
@@ -44,10 +45,5 @@ struct Sample
     QSize size;
 };
 QList<Sample> oneOfEachFormat();
-
-// Writes `bytes` to `path`; fails the test when it cannot.
-QString write(const QString &path, const QByteArray &bytes);
-// The file's bytes, or a null array when it cannot be read.
-QByteArray read(const QString &path);
 
 } // namespace Fixture

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "fixtures.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageWriter>
 #include <QTest>
 #include <QtEndian>
@@ -262,22 +262,6 @@ QList<Sample> oneOfEachFormat()
         {"tif", encoded(bitmap, "tiff"), bitmap.size()},
         {"gif", gif(40, 30), bitmap.size()},
     };
-}
-
-QString write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
-}
-
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 } // namespace Fixture
