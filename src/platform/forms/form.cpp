@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "application/application.h"
+#include "forms/captionfit.h"
 #include "forms/formreader.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@ TForm::TForm(QWidget *parent)
 void TForm::InitInheritedComponent()
 {
     ReadFormDescriptions(this);
+    m_fittedFont = FitCaptions(this);
 }
 
 void TForm::SetTabOrderList(const QList<QWidget *> &controls)
@@ -19,6 +21,18 @@ void TForm::SetTabOrderList(const QList<QWidget *> &controls)
     m_tabOrder = controls;
     for (qsizetype i = 1; i < controls.size(); ++i)
         QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+bool TForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A new desktop font: start again from it, and fit the captions to it.
+    if (event->type() == QEvent::ApplicationFontChange) {
+        if (m_fittedFont)
+            setFont(QFont());
+        m_fittedFont = FitCaptions(this);
+    }
+    return handled;
 }
 
 void TForm::showEvent(QShowEvent *event)

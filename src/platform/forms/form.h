@@ -23,9 +23,12 @@ public:
     void SetTabOrderList(const QList<QWidget *> &controls);
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     QList<QWidget *> m_tabOrder;
+    // Whether the form took a smaller font than the application's so that captions fit.
+    bool m_fittedFont = false;
 };
