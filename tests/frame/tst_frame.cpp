@@ -1,4 +1,5 @@
 #include "application/errorbox.h"
+#include "application/windowsystemstart.h"
 #include "forms/formreader.h"
 #include "messageboxwatch.h"
 #include "modal.h"
@@ -96,6 +97,8 @@ private slots:
     void programTitle();
     void exitCodes_data();
     void exitCodes();
+    void noDisplay_data();
+    void noDisplay();
 
 private:
     TL4_5_Tulimov_Form1 *form = nullptr;
@@ -585,6 +588,46 @@ void TestFrame::exitCodes()
     QCOMPARE(lines.size(), output.size());
     for (qsizetype i = 0; i < output.size(); ++i)
         QVERIFY2(lines[i].startsWith(output[i]), qPrintable(lines[i]));
+}
+
+void TestFrame::noDisplay_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("none named") << QStringList{}
+                                << "project1: no display to show the window on: neither DISPLAY "
+                                   "nor WAYLAND_DISPLAY is set";
+    // No X server listens on a display of this number.
+    QTest::newRow("X display without a server")
+        << QStringList{"DISPLAY=:193"}
+        << "project1: cannot connect to a display to show the window on (DISPLAY=:193)";
+    QTest::newRow("Wayland display without a compositor")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=no-such-socket"}
+        << "project1: cannot connect to a display to show the window on "
+           "(QT_QPA_PLATFORM=wayland, WAYLAND_DISPLAY=no-such-socket)";
+}
+
+void TestFrame::noDisplay()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, message);
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/.X11-unix/X193")));
+
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        variables.remove(QLatin1String(name));
+    for (const QString &setting : environment)
+        variables.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    QProcess program;
+    program.setProcessEnvironment(variables);
+    program.start(QStringLiteral(PROJECT1_PROGRAM), QStringList{});
+    QVERIFY(program.waitForFinished(30000));
+    // Not Qt's abort: an exit of the program's own, with one line that says why.
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), NoDisplayExitCode);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), message + u'\n');
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
 PLATFORM_TEST_MAIN(TestFrame)

@@ -3,6 +3,7 @@
 #include "application/errorbox.h"
 #include "application/qttranslations.h"
 #include "application/qtusersettings.h"
+#include "application/windowsystemstart.h"
 #include "forms/form.h"
 #include "sysutils/exceptions.h"
 #include "sysutils/formatsettings.h"
@@ -15,12 +16,22 @@
 TApplication *Application = nullptr;
 
 namespace {
+
 constexpr int startupFailureExitCode = 217;
+
+// Passes `argc` on to QApplication, which starts the window system, once the start is watched.
+int &watchingWindowSystemStart(int &argc, char **argv)
+{
+    WatchWindowSystemStart(argc > 0 ? argv[0] : "project1");
+    return argc;
 }
 
+} // namespace
+
 TApplication::TApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : QApplication(watchingWindowSystemStart(argc, argv), argv)
 {
+    EndWindowSystemStartWatch();
     Application = this;
     // Nothing is kept between runs: not even Qt's own dialogs may store their history.
     SuppressQtUserSettings();
