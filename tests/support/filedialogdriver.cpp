@@ -59,7 +59,9 @@ void chooseType(QFileDialog *dialog, int index)
         QTest::keyClick(combo, Qt::Key_Up);
 }
 
-void clickItem(QFileDialog *dialog, const QString &name)
+namespace {
+
+QAbstractItemView *fileList(QFileDialog *dialog)
 {
     // Detail view shows the tree, list view the list; only the visible one takes clicks.
     QAbstractItemView *view = nullptr;
@@ -72,18 +74,43 @@ void clickItem(QFileDialog *dialog, const QString &name)
     }
     if (!view)
         qFatal("file dialog shows no file list");
-    const auto find = [view, &name] {
-        const QAbstractItemModel *model = view->model();
-        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-            const QModelIndex item = model->index(row, 0, view->rootIndex());
-            if (item.data().toString() == name)
-                return item;
-        }
-        return QModelIndex();
-    };
+    return view;
+}
+
+QModelIndex listItem(QAbstractItemView *view, const QString &name)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex item = model->index(row, 0, view->rootIndex());
+        if (item.data().toString() == name)
+            return item;
+    }
+    return QModelIndex();
+}
+
+} // namespace
+
+QString itemType(QFileDialog *dialog, const QString &name)
+{
+    const QModelIndex item = listItem(fileList(dialog), name);
+    constexpr int typeColumn = 2;
+    return item.isValid() ? item.siblingAtColumn(typeColumn).data().toString() : QString();
+}
+
+void typeName(QFileDialog *dialog, const QString &text)
+{
+    auto *edit = child<QLineEdit>(dialog, "fileNameEdit");
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+void clickItem(QFileDialog *dialog, const QString &name)
+{
+    QAbstractItemView *view = fileList(dialog);
     // The list fills in from a background thread.
-    QTRY_VERIFY(find().isValid());
-    const QModelIndex item = find();
+    QTRY_VERIFY(listItem(view, name).isValid());
+    const QModelIndex item = listItem(view, name);
     view->scrollTo(item);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
 }

@@ -20,6 +20,11 @@ int selectedType(QFileDialog *dialog);
 void chooseType(QFileDialog *dialog, int index);
 // Clicks the item `name` in the file list of the folder shown, once the list holds it.
 void clickItem(QFileDialog *dialog, const QString &name);
+// The type the file list shows for the item `name` of the folder shown; empty while the list
+// does not hold it or has not typed it yet.
+QString itemType(QFileDialog *dialog, const QString &name);
+// Types `text` into the empty name box key by key, as a user does, and leaves it there.
+void typeName(QFileDialog *dialog, const QString &text);
 // Puts `name` in the name box in place of its text and presses Enter.
 void confirmName(QFileDialog *dialog, const QString &name);
 // Presses Escape.

@@ -1,5 +1,7 @@
 #include "filedialogs.h"
 
+#include "dialogs/nameiconprovider.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -95,8 +97,11 @@ bool TOpenDialog::Execute()
     const QString currentDir = QDir::currentPath();
     const auto restoreCurrentDir = qScopeGuard([&] { QDir::setCurrent(currentDir); });
 
+    // Outlives the dialog, which only borrows it.
+    NameIconProvider icons;
     WholeNameFileDialog dialog(ownerWindow(this));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!Title.isEmpty())
         dialog.setWindowTitle(Title);

@@ -2,13 +2,34 @@
 
 #include "graphics/picturereader.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString nothingPreviewed = QStringLiteral("None");
+
+// The user only selected the file: reading it must not wait. A file another program holds
+// (whose opening waits for that program) and one the system reports empty (as kernel files that
+// make their content as they are read, some of which wait for it) are not previewed.
+bool readableAtOnce(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() == 0)
+        return false;
+    const int fd
+        = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
 
 } // namespace
 
@@ -25,6 +46,10 @@ PicturePreview::PicturePreview(QWidget *parent)
 void PicturePreview::showFile(const QString &fileName)
 {
     m_reread.stop();
+    if (!readableAtOnce(fileName)) {
+        clear();
+        return;
+    }
     try {
         LoadedPicture picture = LoadPictureFile(fileName, decodeSize());
         m_fileName = fileName;
