@@ -26,6 +26,8 @@ private slots:
     void showTheFormatsAndSettings();
     void keepTheirOwnFolderNameAndType();
     void previewFollowsTheSelection();
+    void previewKeepsTwoColours_data();
+    void previewKeepsTwoColours();
 
 private:
     TL4_5_Tulimov_Form1 *m_form = nullptr;
@@ -198,6 +200,47 @@ void TestPictureDialogs::previewFollowsTheSelection()
     QVERIFY(qAbs(seen[4].image.width() - 3 * seen[4].image.height()) <= 3);
     QCOMPARE(seen[5].caption, QString("None"));
     QVERIFY(m_form->Image1->Picture->isEmpty()); // previewing loads nothing
+}
+
+void TestPictureDialogs::previewKeepsTwoColours_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::newRow("bmp") << "bmp" << QByteArray("bmp");
+    QTest::newRow("png") << "png" << QByteArray("png");
+}
+
+void TestPictureDialogs::previewKeepsTwoColours()
+{
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, codec);
+    // A bit a pixel, red on the left, blue on the right.
+    QImage picture(640, 480, QImage::Format_Mono);
+    picture.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    picture.fill(0);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = picture.width() / 2; x < picture.width(); ++x)
+            picture.setPixel(x, y, 1);
+    const QString name = "two." + extension;
+    QVERIFY(writeFile(m_dir->filePath(name), Fixture::encoded(picture, codec.constData())));
+    m_form->OpenPictureDialog1->InitialDir = m_dir->path() + "/";
+
+    QImage shown;
+    QString caption;
+    Modal::whenOpen([&](QWidget *window) {
+        QFileDialog *dialog = fileDialog(window);
+        clickItem(dialog, name);
+        const auto *preview = dialog->findChild<PicturePreview *>();
+        shown = preview->image();
+        caption = preview->title();
+        cancel(dialog);
+    });
+    Modal::click(m_form->Button9);
+
+    QCOMPARE(caption, QString("(640x480)"));
+    QVERIFY(shown.width() < 640); // reduced to fit
+    QCOMPARE(QColor(shown.pixel(shown.width() / 4, shown.height() / 2)), QColor(255, 0, 0));
+    QCOMPARE(QColor(shown.pixel(shown.width() * 3 / 4, shown.height() / 2)), QColor(0, 0, 255));
 }
 
 PLATFORM_TEST_MAIN(TestPictureDialogs)

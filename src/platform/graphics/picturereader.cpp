@@ -60,6 +60,22 @@ void checkClaimedSize(QSize size, QSize coded, qint64 fileBytes)
                                   .arg(coded.height()));
 }
 
+// The picture reduced proportionally to fit. Qt's smooth reduction of a two-colour picture gives
+// black and white whatever its two colours were, its fast one keeps them: the fast one takes it
+// to twice the size wanted, so the copy in colour stays small, the smooth one the rest of the way.
+QImage reduced(const QImage &image, QSize fitInto)
+{
+    if (image.depth() != 1)
+        return image.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage colours = image;
+    const QSize between = image.size().scaled(fitInto * 2, Qt::KeepAspectRatio);
+    if (between.width() < image.width())
+        colours = image.scaled(between, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    colours = colours.convertToFormat(colours.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                : QImage::Format_RGB32);
+    return colours.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 // Of several pictures in one file, positions the reader at the largest its headers name.
 void jumpToLargest(QImageReader &reader)
 {
@@ -110,7 +126,10 @@ void decode(LoadedPicture &picture, QSize fitInto)
     if (format.isSound && !format.isSound(picture.data))
         reject(QStringLiteral("The picture file is incomplete or damaged"));
 
-    const bool reduce = fitInto.isValid() && claimed.isValid()
+    // A two-colour picture is decoded whole (a bit a pixel) and reduced in colour below.
+    const bool twoColours = reader.imageFormat() == QImage::Format_Mono
+        || reader.imageFormat() == QImage::Format_MonoLSB;
+    const bool reduce = fitInto.isValid() && claimed.isValid() && !twoColours
         && (claimed.width() > fitInto.width() || claimed.height() > fitInto.height());
     if (reduce)
         reader.setScaledSize(claimed.scaled(fitInto, Qt::KeepAspectRatio).expandedTo({1, 1}));
@@ -119,8 +138,7 @@ void decode(LoadedPicture &picture, QSize fitInto)
     picture.size = claimed.isValid() ? claimed : picture.image.size();
     if (fitInto.isValid() && !reduce
         && (picture.image.width() > fitInto.width() || picture.image.height() > fitInto.height()))
-        picture.image
-            = picture.image.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture.image = reduced(picture.image, fitInto);
 }
 
 } // namespace
