@@ -210,6 +210,8 @@ void TestValueCommands::calendarAccepts_data()
     // The page starts on Monday 29 December 2014 in a Russian calendar.
     QTest::newRow("double-click on a greyed day") << "double-click greyed"
                                                   << "29.12.2014";
+    QTest::newRow("double-click on the day names") << "double-click day names"
+                                                   << "28.01.2015";
 }
 
 void TestValueCommands::calendarAccepts()
@@ -221,6 +223,8 @@ void TestValueCommands::calendarAccepts()
             doubleClick(grid, dayOfPage(dialog, 20));
         } else if (way == u"double-click greyed") {
             doubleClick(grid, cellCentre(dialog, 1, 0));
+        } else if (way == u"double-click day names") {
+            doubleClick(grid, cellCentre(dialog, 0, 3));
         } else {
             clickDay(dialog, 15);
             if (way == u"ok")
@@ -286,7 +290,6 @@ void TestValueCommands::doubleClickOffTheDays_data()
     QTest::newRow("year") << "qt_calendar_yearbutton";
     QTest::newRow("previous month arrow") << "qt_calendar_prevmonth";
     QTest::newRow("next month arrow") << "qt_calendar_nextmonth";
-    QTest::newRow("day names") << "day names";
 }
 
 void TestValueCommands::doubleClickOffTheDays()
@@ -301,9 +304,7 @@ void TestValueCommands::doubleClickOffTheDays()
     popupCloser.start(20);
 
     const QString failure = runDialog(form->Button7, [&](QDialog *dialog) {
-        if (target == u"day names") {
-            doubleClick(dayGridOf(dialog)->viewport(), cellCentre(dialog, 0, 3));
-        } else if (target == u"title") {
+        if (target == u"title") {
             QWidget *bar = calendarOf(dialog)->findChild<QWidget *>("qt_calendar_navigationbar");
             const int left = navigationButton(dialog, "qt_calendar_prevmonth")->geometry().right();
             const int right = navigationButton(dialog, "qt_calendar_monthbutton")->x();

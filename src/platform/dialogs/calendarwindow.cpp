@@ -78,8 +78,10 @@ bool CalendarWindow::eventFilter(QObject *watched, QEvent *event)
             // The grid reports the day under a release through `clicked`; anything else (the
             // row of day names) leaves no day behind.
             m_clickedDay = QDate();
-        } else if (event->type() == QEvent::MouseButtonDblClick && m_clickedDay.isValid()) {
-            acceptDay(m_clickedDay);
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            // The grid holds the days and the row of their names (no week numbers): a day
+            // accepts that day, the row of names the day selected, as OK does.
+            acceptDay(m_clickedDay.isValid() ? m_clickedDay : m_calendar->selectedDate());
             return true;
         }
     }
