@@ -69,6 +69,20 @@ QLineEdit *htmlEdit(QColorDialog *dialog)
     return nullptr;
 }
 
+// The colour dialog's grid of custom colour boxes: of its two grids of boxes, the one of two rows.
+QWidget *customColorBoxesOf(QColorDialog *dialog)
+{
+    QWidget *custom = nullptr;
+    for (QWidget *grid : dialog->findChildren<QWidget *>()) {
+        if (grid->inherits("QWellArray")
+            && (!custom || grid->sizeHint().height() < custom->sizeHint().height()))
+            custom = grid;
+    }
+    if (!custom)
+        qFatal("the colour dialog has no custom colour boxes");
+    return custom;
+}
+
 template<class T>
 T *part(QWidget *dialog, const char *name)
 {
@@ -228,8 +242,17 @@ void TestAppearance::customColorBoxes()
     runDialog<QColorDialog>(form->Button5, [&](QColorDialog *dialog) {
         widgetDialog = dialog->testOption(QColorDialog::DontUseNativeDialog) && htmlEdit(dialog);
         modality = dialog->windowModality();
-        for (int i = 0; i < QColorDialog::customCount(); ++i)
-            shown.append(QColorDialog::customColor(i).rgb());
+        // Box by box, row by row, left to right: a click makes the box's colour the current one.
+        QWidget *grid = customColorBoxesOf(dialog);
+        const QSize box(grid->sizeHint().width() / 8, grid->sizeHint().height() / 2);
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                QTest::mouseClick(grid, Qt::LeftButton, {},
+                                  QPoint(column * box.width() + box.width() / 2,
+                                         row * box.height() + box.height() / 2));
+                shown.append(dialog->currentColor().rgb());
+            }
+        }
         press(dialog, QDialogButtonBox::Cancel);
     });
     QVERIFY(widgetDialog);

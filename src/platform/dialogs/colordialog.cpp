@@ -70,9 +70,13 @@ bool TColorDialog::Execute()
 {
     // Qt's custom colours are shared by all its colour dialogs: refill them at every run. (The
     // application keeps Qt from storing them anywhere.)
+    // Qt numbers its boxes down each column of its two rows; ColorA to ColorP read along the
+    // rows, the first eight in the top row.
     const std::array<QColor, customBoxCount> boxes = customBoxes(CustomColors);
+    constexpr int rows = 2;
+    constexpr int columns = customBoxCount / rows;
     for (int i = 0; i < customBoxCount; ++i)
-        QColorDialog::setCustomColor(i, boxes[i]);
+        QColorDialog::setCustomColor(i % columns * rows + i / columns, boxes[i]);
 
     QColorDialog dialog(DialogOwner(this));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
