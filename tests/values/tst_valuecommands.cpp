@@ -61,10 +61,13 @@ QAbstractItemView *dayGridOf(QDialog *dialog)
     return calendarOf(dialog)->findChild<QAbstractItemView *>();
 }
 
+// A button by its caption; a calculator key that shows a picture by what its picture shows.
 QPushButton *buttonNamed(QDialog *dialog, const QString &name)
 {
+    static const QHash<QString, QString> pictured{
+        {"±", "Change sign"}, {"*", "Multiply"}, {"-", "Subtract"}, {"+", "Add"}};
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-        if (button->text() == name || button->accessibleName() == name)
+        if (button->text() == name || button->accessibleName() == pictured.value(name, name))
             return button;
     }
     return nullptr;

@@ -1,11 +1,14 @@
 #include "calculatorwindow.h"
 
+#include "dialogs/calculatordisplay.h"
+#include "dialogs/calculatorkeynames.h"
 #include "dialogs/calculatorpictures.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -103,7 +106,7 @@ CalculatorWindow::CalculatorWindow(const QString &title, double value, double me
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::MSWindowsFixedSizeDialogHint)
     , m_engine(value, memory, decimalSeparator, precision)
-    , m_display(new QLabel(this))
+    , m_display(new CalculatorDisplay(this))
     , m_memoryIndicator(new QLabel(this))
 {
     setWindowTitle(title);
@@ -111,11 +114,7 @@ CalculatorWindow::CalculatorWindow(const QString &title, double value, double me
     keyFont.setBold(true);
     setFont(keyFont);
     setFixedSize(clientSize);
-    // The window itself takes the keyboard; keys never take the focus, so Enter and Esc never
-    // reach a button or the dialog's own accept and reject.
-    setFocusPolicy(Qt::StrongFocus);
 
-    m_display->setAccessibleName(QStringLiteral("Display"));
     m_display->setGeometry(margin, 5, clientSize.width() - 2 * margin, 24);
     m_display->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -140,32 +139,48 @@ void CalculatorWindow::addKeys()
     for (const KeyPlace &place : keyPlaces) {
         const QString caption = place.key == K::Decimal ? QString(m_engine.decimalSeparator())
                                                         : QString::fromUtf16(place.caption);
-        QPushButton *key = addKey(caption, place.row, place.column, place.span);
+        QPushButton *key
+            = addKey(caption, CalculatorKeyName(place.key), place.row, place.column, place.span);
         if (place.picture) {
             key->setText(QString());
             key->setIcon(CalculatorKeyPicture(*place.picture));
         }
         connect(key, &QPushButton::clicked, this, [this, k = place.key] { press(k); });
+        if (place.key == K::Equals)
+            m_equalsKey = key;
     }
-    QPushButton *ok = addKey(QStringLiteral("OK"), 0, 4);
+    QPushButton *ok = addKey(QStringLiteral("OK"), QStringLiteral("OK"), 0, 4);
     ok->setText(QString());
     ok->setIcon(CalculatorKeyPicture(CalculatorPicture::Ok));
     connect(ok, &QPushButton::clicked, this, &CalculatorWindow::ok);
-    QPushButton *cancel = addKey(QStringLiteral("Cancel"), 0, 5);
+    QPushButton *cancel = addKey(QStringLiteral("Cancel"), QStringLiteral("Cancel"), 0, 5);
     cancel->setText(QString());
     cancel->setIcon(CalculatorKeyPicture(CalculatorPicture::Cancel));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    orderTabsByPlace();
 }
 
-// A key that shows `caption`; keys that show a picture instead keep it as their accessible name.
-QPushButton *CalculatorWindow::addKey(const QString &caption, int row, int column, int span)
+// A key that shows `caption` and that screen readers call `name`. Keys take the focus but leave
+// Enter and Esc to the window: no key is a default button.
+QPushButton *CalculatorWindow::addKey(const QString &caption, const QString &name, int row,
+                                      int column, int span)
 {
     auto *key = new QPushButton(caption, this);
-    key->setAccessibleName(caption);
+    key->setAccessibleName(name);
     key->setGeometry(keyRect(row, column, span));
-    key->setFocusPolicy(Qt::NoFocus);
     key->setAutoDefault(false);
     return key;
+}
+
+// Tab walks the keys row by row, left to right, as they are read.
+void CalculatorWindow::orderTabsByPlace()
+{
+    QList<QPushButton *> keys = findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+    std::sort(keys.begin(), keys.end(), [](const QPushButton *a, const QPushButton *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (qsizetype i = 1; i < keys.size(); ++i)
+        setTabOrder(keys[i - 1], keys[i]);
 }
 
 void CalculatorWindow::press(CalculatorEngine::Key key)
@@ -184,12 +199,17 @@ void CalculatorWindow::ok()
 
 void CalculatorWindow::refresh()
 {
-    m_display->setText(m_engine.display());
+    m_display->setValueText(m_engine.display());
     m_memoryIndicator->setText(m_engine.memory() != 0 ? QStringLiteral("M") : QString());
 }
 
 void CalculatorWindow::keyPressEvent(QKeyEvent *event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        ok();
+        return;
+    }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         QDialog::keyPressEvent(event);
         return;
@@ -228,5 +248,6 @@ void CalculatorWindow::showEvent(QShowEvent *event)
         frame.moveCenter(shown->availableGeometry().center());
         move(frame.topLeft());
     }
-    setFocus();
+    // Space, like Enter, then gives "=".
+    m_equalsKey->setFocus();
 }

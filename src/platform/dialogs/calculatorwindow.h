@@ -4,13 +4,16 @@
 
 #include <QDialog>
 
+class CalculatorDisplay;
 class QLabel;
 class QPushButton;
 
 // The window of one calculator dialog run: the display, the memory indicator and the keys, all
 // driving one CalculatorEngine. Keys are clicked or typed: digits, + - * / %, the decimal key
 // ("." or "," or the regional separator), Enter or "=" for "=", Esc for "C", Backspace for "<-".
-// OK accepts unless the calculator shows an error; Cancel and the close box cancel.
+// Tab and Shift+Tab move the focus from key to key in reading order, Space presses the focused
+// key. OK (or Ctrl+Enter) accepts unless the calculator shows an error; Cancel and the close box
+// cancel.
 class CalculatorWindow : public QDialog
 {
     Q_OBJECT
@@ -29,13 +32,16 @@ protected:
 
 private:
     void addKeys();
-    QPushButton *addKey(const QString &caption, int row, int column, int span = 1);
+    QPushButton *addKey(const QString &caption, const QString &name, int row, int column,
+                        int span = 1);
+    void orderTabsByPlace();
     void press(CalculatorEngine::Key key);
     void ok();
     void refresh();
 
     CalculatorEngine m_engine;
-    QLabel *m_display;
+    CalculatorDisplay *m_display;
     QLabel *m_memoryIndicator;
+    QPushButton *m_equalsKey = nullptr;
     double m_value = 0;
 };
