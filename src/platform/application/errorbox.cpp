@@ -61,6 +61,8 @@ bool ShowErrorBox(const QString &title, const QString &message)
     QPushButton *cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(cancel);
+    // The keyboard and screen readers start on the first button, whatever takes focus before it.
+    ok->setFocus();
     const FocusKeeper focus;
     box->exec();
     return box->clickedButton() == ok;
@@ -72,6 +74,7 @@ void ShowMessage(const QString &text)
     QPushButton *ok = box->addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
+    ok->setFocus();
     const FocusKeeper focus;
     box->exec();
 }

@@ -1,5 +1,6 @@
 #include "image.h"
 
+#include "controls/imageaccessible.h"
 #include "graphics/picture.h"
 
 #include <QPainter>
@@ -9,6 +10,9 @@ TImage::TImage(QWidget *parent)
     , Picture(new TPicture(this))
 {
     setFocusPolicy(Qt::NoFocus);
+    RegisterImageAccessible();
+    setAccessibleName(QStringLiteral("Рисунок"));
+    setAccessibleDescription(PictureDescription(*Picture));
     connect(Picture, &TPicture::changed, this, &TImage::pictureChanged);
 }
 
@@ -52,5 +56,6 @@ void TImage::paintEvent(QPaintEvent *)
 void TImage::pictureChanged()
 {
     m_scaled = QImage();
+    setAccessibleDescription(PictureDescription(*Picture));
     update();
 }

@@ -14,6 +14,7 @@ TMemo::TMemo(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+    setAccessibleName(QStringLiteral("Текст"));
 }
 
 void TMemo::SetColor(TColor color)

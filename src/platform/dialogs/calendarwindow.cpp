@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,16 @@ CalendarWindow::CalendarWindow(const QString &title, const QDate &date, const QS
     m_calendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());
     m_calendar->setCurrentPage(m_calendar->selectedDate().year(),
                                m_calendar->selectedDate().month());
+    // Names for the controls of the calendar's title that show only an arrow or a number.
+    const std::pair<const char *, const char16_t *> unnamed[] = {
+        {"qt_calendar_prevmonth", u"Предыдущий месяц"},
+        {"qt_calendar_nextmonth", u"Следующий месяц"},
+        {"qt_calendar_yearedit", u"Год"},
+    };
+    for (const auto &[objectName, name] : unnamed) {
+        if (auto *control = m_calendar->findChild<QWidget *>(QLatin1String(objectName)))
+            control->setAccessibleName(QString::fromUtf16(name));
+    }
     const QSize calendarSize = m_calendar->sizeHint();
     m_calendar->setGeometry(0, 0, calendarSize.width(), calendarSize.height());
 

@@ -143,6 +143,7 @@ void FontChooser::layOut()
               grid->addWidget(label, 0, column);
               grid->addWidget(edit, 1, column);
               grid->addWidget(list, 2, column);
+              list->setAccessibleName(QString(caption).remove(u'&'));
               edit->installEventFilter(this);
           };
     addColumn(0, qtText("&Font"), m_familyEdit, m_familyList);

@@ -4,11 +4,27 @@
 #include "forms/captionfit.h"
 #include "forms/formreader.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
+
+namespace {
+
+// To assistive technologies a form is a frame, named by its caption.
+QAccessibleInterface *formAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TForm"))
+        return new QAccessibleWidget(static_cast<TForm *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent)
-{}
+{
+    [[maybe_unused]] static const bool installed
+        = (QAccessible::installFactory(formAccessible), true);
+}
 
 void TForm::InitInheritedComponent()
 {

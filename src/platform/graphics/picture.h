@@ -32,6 +32,8 @@ public:
     const QImage &image() const { return m_image; }
     const PictureFormat *format() const { return m_format; }
     const QByteArray &bytes() const { return m_bytes; }
+    // The file the picture was read from.
+    const QString &fileName() const { return m_fileName; }
 
 signals:
     void changed();
@@ -42,4 +44,5 @@ private:
     const PictureFormat *m_format = nullptr;
     QImage m_image;
     QByteArray m_bytes;
+    QString m_fileName;
 };

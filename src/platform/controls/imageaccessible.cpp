@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "imageaccessible.h"
+
+#include "controls/image.h"
+#include "graphics/picture.h"
+
+#include <QAccessibleWidget>
+#include <QFileInfo>
+
+namespace {
+
+// "пиксель", "пикселя" or "пикселей", as the number before it asks.
+QString pixels(int count)
+{
+    const int ones = count % 10;
+    const int tens = count % 100;
+    if (ones == 1 && tens != 11)
+        return QStringLiteral("пиксель");
+    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
+        return QStringLiteral("пикселя");
+    return QStringLiteral("пикселей");
+}
+
+class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterface
+{
+public:
+    explicit ImageAccessible(TImage *image)
+        : QAccessibleWidget(image, QAccessible::Graphic)
+    {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ImageInterface)
+            return static_cast<QAccessibleImageInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString imageDescription() const override { return text(QAccessible::Description); }
+    // Where and how large the picture is drawn.
+    QSize imageSize() const override
+    {
+        return image()->Picture->isEmpty() ? QSize() : image()->pictureRect().size();
+    }
+    QPoint imagePosition() const override
+    {
+        return image()->mapToGlobal(image()->pictureRect().topLeft());
+    }
+
+private:
+    TImage *image() const { return static_cast<TImage *>(widget()); }
+};
+
+QAccessibleInterface *imageAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TImage"))
+        return new ImageAccessible(static_cast<TImage *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+QString PictureDescription(const TPicture &picture)
+{
+    if (picture.isEmpty())
+        return QStringLiteral("Нет рисунка");
+    return QStringLiteral("%1, %2 на %3 %4")
+        .arg(QFileInfo(picture.fileName()).fileName())
+        .arg(picture.Width())
+        .arg(picture.Height())
+        .arg(pixels(picture.Height()));
+}
+
+void RegisterImageAccessible()
+{
+    [[maybe_unused]] static const bool installed
+        = (QAccessible::installFactory(imageAccessible), true);
+}

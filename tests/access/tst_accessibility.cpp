@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: MIT
+// What a screen reader finds, through Qt's accessibility interfaces: the main window, its text
+// and picture areas, the calculator's keys and display, the font dialog's lists, the calendar's
+// controls and the message boxes' focus.
+
+#include "../picture/commands.h"
+#include "application/errorbox.h"
+#include "modal.h"
+#include "sysutils/exceptions.h"
+#include "testmain.h"
+#include "unit1.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QDialog>
+#include <QImage>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void mainWindow();
+    void pictureDescription_data();
+    void pictureDescription();
+    void calculatorKeys();
+    void calculatorDisplay_data();
+    void calculatorDisplay();
+    void fontDialogLists();
+    void calendarControls();
+    void messageBoxFocus_data();
+    void messageBoxFocus();
+
+private:
+    TL4_5_Tulimov_Form1 *form = nullptr;
+    QTemporaryDir folder;
+};
+
+namespace {
+
+struct Event
+{
+    QAccessible::Event type;
+    QObject *object;
+    QString text;
+};
+
+// The events assistive technologies were sent, from init on.
+QList<Event> events;
+
+void recordEvent(QAccessibleEvent *event)
+{
+    QString text;
+    if (event->type() == QAccessible::ValueChanged)
+        text = static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
+    else if (event->type() == QAccessible::TextUpdated)
+        text = static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted();
+    events.append({event->type(), event->object(), text});
+}
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The accessible descendant of `window` called `name`, as a screen reader would find it.
+QAccessibleInterface *findNamed(QAccessibleInterface *root, const QString &name)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (child->text(QAccessible::Name) == name)
+            return child;
+        if (QAccessibleInterface *found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Opens the dialog behind `button`, gives it to `step` and closes it if `step` left it open.
+void inDialog(QWidget *button, const std::function<void(QWidget *)> &step)
+{
+    Modal::whenOpen([step](QWidget *window) {
+        step(window);
+        if (window->isVisible())
+            window->close();
+    });
+    Modal::click(button);
+}
+
+} // namespace
+
+void TestAccessibility::initTestCase()
+{
+    // Qt sends accessibility events only while assistive technology listens; on the offscreen
+    // platform nothing does, so the test listens itself, as Qt's own tests do.
+    QPlatformAccessibility *platform
+        = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+    QVERIFY(folder.isValid());
+    // No MyText.txt here: "Открыть текстовый файл №2" shows a message box.
+    QVERIFY(QDir::setCurrent(folder.path()));
+}
+
+void TestAccessibility::init()
+{
+    form = Modal::freshMainForm();
+    events.clear();
+    QAccessible::installUpdateHandler(recordEvent);
+}
+
+void TestAccessibility::cleanup()
+{
+    QAccessible::installUpdateHandler(nullptr);
+}
+
+void TestAccessibility::mainWindow()
+{
+    QAccessibleInterface *window = accessible(form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name),
+             "Лаб 4.5. Выполнил Тулимов Т.Т., группа 31-И, Работа с диалогами");
+
+    QCOMPARE(accessible(form->Memo1)->role(), QAccessible::EditableText);
+    QCOMPARE(accessible(form->Memo1)->text(QAccessible::Name), "Текст");
+
+    QAccessibleInterface *picture = accessible(form->Image1);
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), "Рисунок");
+    QCOMPARE(picture->text(QAccessible::Description), "Нет рисунка");
+    QVERIFY(picture->imageInterface());
+    QCOMPARE(picture->imageInterface()->imageDescription(), "Нет рисунка");
+    // A screen reader reaches both areas from the window.
+    QCOMPARE(findNamed(window, "Текст"), accessible(form->Memo1));
+    QCOMPARE(findNamed(window, "Рисунок"), picture);
+}
+
+void TestAccessibility::pictureDescription_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("640 x 480") << QSize(640, 480) << "photo.png, 640 на 480 пикселей";
+    QTest::newRow("ends in 1") << QSize(3, 21) << "photo.png, 3 на 21 пиксель";
+    QTest::newRow("ends in 2 to 4") << QSize(10, 34) << "photo.png, 10 на 34 пикселя";
+    QTest::newRow("11 to 14") << QSize(7, 112) << "photo.png, 7 на 112 пикселей";
+}
+
+void TestAccessibility::pictureDescription()
+{
+    QFETCH(QSize, size);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = folder.filePath("photo.png");
+    QVERIFY(image.save(path));
+
+    QCOMPARE(runFileCommand(form->Button9, path), QString());
+    QAccessibleInterface *picture = accessible(form->Image1);
+    QTEST(picture->text(QAccessible::Description), "description");
+    QTEST(picture->imageInterface()->imageDescription(), "description");
+    // The picture is drawn over the whole area.
+    QCOMPARE(picture->imageInterface()->imageSize(), form->Image1->size());
+    QVERIFY(std::any_of(events.cbegin(), events.cend(), [this](const Event &e) {
+        return e.type == QAccessible::DescriptionChanged && e.object == form->Image1;
+    }));
+}
+
+void TestAccessibility::calculatorKeys()
+{
+    auto names = std::make_shared<QStringList>();
+    inDialog(form->Button8, [names](QWidget *window) {
+        for (int i = 0; i < accessible(window)->childCount(); ++i) {
+            QAccessibleInterface *key = accessible(window)->child(i);
+            if (key->role() == QAccessible::Button && key->state().focusable)
+                names->append(key->text(QAccessible::Name));
+        }
+    });
+    names->sort();
+    // Every key, the pictured ones too, by what it does.
+    const QStringList expected
+        = QStringLiteral("0|1|2|3|4|5|6|7|8|9|Add|Backspace|Cancel|Change sign|Clear|"
+                         "Decimal separator|Divide|Equals|Memory add|Memory clear|Memory recall|"
+                         "Memory store|Multiply|OK|Percent|Reciprocal|Square root|Subtract")
+              .split(u'|');
+    QCOMPARE(*names, expected);
+}
+
+void TestAccessibility::calculatorDisplay_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("at the start") << QStringList{} << "0";
+    QTest::newRow("12 + 3 =") << QStringList{"1", "2", "Add", "3", "Equals"} << "15";
+    QTest::newRow("a typed number") << QStringList{"4", "Decimal separator", "5"} << "4.5";
+    QTest::newRow("error") << QStringList{"1", "Divide", "0", "Equals"} << "Error";
+    QTest::newRow("cleared") << QStringList{"7", "Clear"} << "0";
+}
+
+void TestAccessibility::calculatorDisplay()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, display);
+    auto shown = std::make_shared<QStringList>();
+    auto announced = std::make_shared<QList<Event>>();
+    inDialog(form->Button8, [=](QWidget *window) {
+        QAccessibleInterface *calculator = accessible(window);
+        // Keys pressed as a screen reader presses them: by name, through their press action.
+        for (const QString &name : keys) {
+            QAccessibleInterface *key = findNamed(calculator, name);
+            if (!key) {
+                shown->append("no key " + name);
+                return;
+            }
+            key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            // The press is shown on the key for a moment before it takes effect.
+            auto *button = qobject_cast<QAbstractButton *>(key->object());
+            (void)QTest::qWaitFor([button] { return !button->isDown(); });
+        }
+        QAccessibleInterface *line = findNamed(calculator, "Display");
+        QAccessibleTextInterface *text = line ? line->textInterface() : nullptr;
+        if (!text) {
+            shown->append("no display with a text");
+            return;
+        }
+        *shown = {line->text(QAccessible::Value), text->text(0, text->characterCount())};
+        for (const Event &e : std::as_const(events)) {
+            if (e.object == line->object())
+                announced->append(e);
+        }
+    });
+    QCOMPARE(*shown, QStringList({display, display}));
+
+    // Every change of the display was announced, as a new value and as new text.
+    if (keys.isEmpty() || display == u"0") {
+        QVERIFY(keys.isEmpty() || !announced->isEmpty());
+        return;
+    }
+    QVERIFY(!announced->isEmpty());
+    const auto last = [&](QAccessible::Event type) {
+        for (auto e = announced->crbegin(); e != announced->crend(); ++e) {
+            if (e->type == type)
+                return e->text;
+        }
+        return QStringLiteral("(none)");
+    };
+    QCOMPARE(last(QAccessible::ValueChanged), display);
+    QCOMPARE(last(QAccessible::TextUpdated), display);
+}
+
+void TestAccessibility::fontDialogLists()
+{
+    auto lists = std::make_shared<QStringList>();
+    inDialog(form->Button6, [lists](QWidget *window) {
+        for (QListWidget *list : window->findChildren<QListWidget *>()) {
+            QAccessibleInterface *a = accessible(list);
+            if (a->role() == QAccessible::List)
+                lists->append(a->text(QAccessible::Name));
+        }
+    });
+    lists->sort();
+    QCOMPARE(*lists, QStringList({"Font", "Font style", "Size"}));
+}
+
+void TestAccessibility::calendarControls()
+{
+    auto found = std::make_shared<QStringList>();
+    inDialog(form->Button7, [found](QWidget *window) {
+        QAccessibleInterface *calendar = accessible(window);
+        for (const QString &name : QStringList{"Предыдущий месяц", "Следующий месяц", "Год"}) {
+            const QAccessibleInterface *control = findNamed(calendar, name);
+            found->append(control ? QStringLiteral("%1 %2").arg(name).arg(int(control->role()))
+                                  : name + " missing");
+        }
+    });
+    QCOMPARE(*found,
+             QStringList({QStringLiteral("Предыдущий месяц %1").arg(QAccessible::Button),
+                          QStringLiteral("Следующий месяц %1").arg(QAccessible::Button),
+                          QStringLiteral("Год %1").arg(QAccessible::SpinBox)}));
+}
+
+void TestAccessibility::messageBoxFocus_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("firstButton");
+
+    QTest::newRow("ShowMessage") << "message"
+                                 << "OK";
+    QTest::newRow("error box") << "error"
+                               << "OK";
+}
+
+void TestAccessibility::messageBoxFocus()
+{
+    QFETCH(QString, box);
+    auto focused = std::make_shared<QString>(QStringLiteral("no box opened"));
+    auto done = std::make_shared<bool>(false);
+    Modal::whenOpen([=](QWidget *window) {
+        auto *messageBox = qobject_cast<QMessageBox *>(window);
+        if (messageBox && QTest::qWaitForWindowActive(window)) {
+            QWidget *focus = QApplication::focusWidget();
+            const bool first = focus && focus == messageBox->buttons().value(0);
+            *focused = !first                         ? QStringLiteral("not the first button")
+                : !accessible(focus)->state().focused ? QStringLiteral("not focused to AT")
+                                                      : accessible(focus)->text(QAccessible::Name);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        *done = true;
+    });
+    if (box == u"message") {
+        Modal::click(form->Button3);
+    } else {
+        // A failure in an event handler, reported by the application.
+        QTimer::singleShot(0, form, [] { throw Exception(QStringLiteral("Broken")); });
+    }
+    QTRY_VERIFY(*done);
+    QTEST(*focused, "firstButton");
+}
+
+PLATFORM_TEST_MAIN(TestAccessibility)
+
+#include "tst_accessibility.moc"
