@@ -3,8 +3,7 @@
 // and picture areas, the calculator's keys and display, the font dialog's lists, the calendar's
 // controls and the message boxes' focus.
 
-#include "../picture/commands.h"
-#include "application/errorbox.h"
+#include "filecommand.h"
 #include "modal.h"
 #include "sysutils/exceptions.h"
 #include "testmain.h"
