@@ -62,6 +62,16 @@ bool activate(QWidget *window)
         __FILE__, __LINE__);
 }
 
+bool handleQueuedEvents()
+{
+    // Queued behind everything queued so far; shared, as it may come after a timeout.
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        qApp, [reached] { *reached = true; }, Qt::QueuedConnection);
+    return QTest::qVerify(QTest::qWaitFor([reached] { return *reached; }), "handleQueuedEvents()",
+                          "the queued events were not handled in time", __FILE__, __LINE__);
+}
+
 void click(QWidget *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);

@@ -25,6 +25,10 @@ QObject *whenOpen(std::function<void(QWidget *)> step, int timeoutMs = 10000);
 // had the focus.
 bool activate(QWidget *window);
 
+// Returns once every event queued so far has been handled, so that whatever a user action set
+// going through the event queue has happened; fails the running test when that takes too long.
+bool handleQueuedEvents();
+
 // Clicks `button` (inside the test: runs any dialog it opens through whenOpen first).
 void click(QWidget *button);
 

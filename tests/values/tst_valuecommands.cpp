@@ -239,7 +239,7 @@ void TestValueCommands::calendarAccepts()
                                     Qt::AltModifier);
         }
         // An accelerator presses its button with a short animation.
-        (void)QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 1000);
+        (void)QTest::qWaitFor([dialog] { return !dialog->isVisible(); });
         return QString();
     });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -315,7 +315,7 @@ void TestValueCommands::doubleClickOffTheDays()
         } else {
             doubleClick(navigationButton(dialog, qPrintable(target)));
         }
-        QTest::qWait(50);
+        Modal::handleQueuedEvents();
         const QString wrong = dialog->isVisible() ? QString() : QStringLiteral("it closed");
         dialog->reject();
         return wrong;
