@@ -4,15 +4,37 @@
 // loads SOURCE into the main form's text area or picture area, prints "saving", saves to TARGET
 // as Сохранить текстовый файл or Сохранить изображение do, then prints "saved" or
 // "failed: MESSAGE". Exit code 0 when saved, 1 when the save failed, 2 when nothing was tried.
+// With SAVECHILD_HOLD set, the save stops for good at a known moment, after printing "holding",
+// for the test to kill it there: "write" at its first write of the file's bytes, "sync" when it
+// waits for all of them to reach the disk, before the new file takes the old one's place.
 
 #include "application/application.h"
 #include "graphics/picture.h"
 #include "sysutils/exceptions.h"
 #include "unit1.h"
 
+#include <atomic>
 #include <cstdio>
+#include <dlfcn.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
+
+enum class Hold { Nowhere, AtWrite, AtSync };
+std::atomic<Hold> hold = Hold::Nowhere;
+
+// Stops here for good if the save has reached `moment`. Only the first such moment holds.
+void holdAt(Hold moment)
+{
+    Hold expected = moment;
+    if (!hold.compare_exchange_strong(expected, Hold::Nowhere))
+        return;
+    static const char line[] = "holding\n";
+    [[maybe_unused]] const ssize_t written = ::syscall(SYS_write, 1, line, sizeof line - 1);
+    for (;;)
+        ::pause();
+}
 
 void say(const QString &line)
 {
@@ -21,6 +43,33 @@ void say(const QString &line)
 }
 
 } // namespace
+
+// Defined in the program, these come before the C library's for Qt too, and pass each call on.
+extern "C" ssize_t write(int fd, const void *data, size_t count)
+{
+    // The file's bytes, not the wake-ups of Qt's event loop nor this program's own output.
+    if (fd > STDERR_FILENO && count >= 4096)
+        holdAt(Hold::AtWrite);
+    using Write = ssize_t (*)(int, const void *, size_t);
+    static const auto next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+    return next(fd, data, count);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    holdAt(Hold::AtSync);
+    using Sync = int (*)(int);
+    static const auto next = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fdatasync"));
+    return next(fd);
+}
+
+extern "C" int fsync(int fd)
+{
+    holdAt(Hold::AtSync);
+    using Sync = int (*)(int);
+    static const auto next = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
+    return next(fd);
+}
 
 int main(int argc, char *argv[])
 {
@@ -47,6 +96,10 @@ int main(int argc, char *argv[])
     }
 
     say(QStringLiteral("saving"));
+    const QByteArray holdAtMoment = qgetenv("SAVECHILD_HOLD");
+    hold = holdAtMoment == "write" ? Hold::AtWrite
+        : holdAtMoment == "sync"   ? Hold::AtSync
+                                   : Hold::Nowhere;
     try {
         if (text)
             L4_5_Tulimov_Form1->Memo1->Lines->SaveToFile(target);

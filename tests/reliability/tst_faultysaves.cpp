@@ -53,9 +53,15 @@ QByteArray bitmapOfSize(qint64 size)
 class SaveChild
 {
 public:
+    // `hold` names the moment at which the save stops for good to be killed (see savechild).
     SaveChild(const QString &kind, const QString &source, const QString &target,
-              qint64 fileSizeLimit = -1)
+              qint64 fileSizeLimit = -1, const QString &hold = {})
     {
+        if (!hold.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("SAVECHILD_HOLD"), hold);
+            m_process.setProcessEnvironment(environment);
+        }
         if (fileSizeLimit >= 0) {
             // Past the limit a write comes back short or fails with EFBIG, as on a full disk;
             // the signal that would end the process is ignored, as a program may do.
@@ -77,6 +83,8 @@ public:
                     }
                 } else if (line == QLatin1String("saved")) {
                     m_saveMs = m_saveTime.elapsed();
+                } else if (line == QLatin1String("holding")) {
+                    m_process.kill();
                 }
             }
         });
@@ -122,11 +130,15 @@ private slots:
     void init();
     void saveBeyondAFileSizeLimit_data();
     void saveBeyondAFileSizeLimit();
+    void saveKilledAtAKnownMoment_data();
+    void saveKilledAtAKnownMoment();
     void saveKilledPartWay_data();
     void saveKilledPartWay();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
+    // Everything in the folder of `file` but `file`.
+    static QStringList othersBeside(const QString &file);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -186,6 +198,48 @@ void TestFaultySaves::saveBeyondAFileSizeLimit()
     QCOMPARE(left, (QStringList{QFileInfo(source).fileName(), QFileInfo(target).fileName()}));
 }
 
+QStringList TestFaultySaves::othersBeside(const QString &file)
+{
+    QStringList entries
+        = QDir(QFileInfo(file).path())
+              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    entries.removeOne(QFileInfo(file).fileName());
+    return entries;
+}
+
+void TestFaultySaves::saveKilledAtAKnownMoment_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("hold");
+
+    for (const char *kind : {"text", "picture"}) {
+        QTest::addRow("%s, at its first write", kind) << kind << "write";
+        QTest::addRow("%s, all written, not yet in place", kind) << kind << "sync";
+    }
+}
+
+void TestFaultySaves::saveKilledAtAKnownMoment()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, hold);
+
+    const bool text = kind == "text";
+    const QByteArray content = text ? textOfSize(4'000'000) : bitmapOfSize(4'000'000);
+    const QByteArray old = text ? textOfSize(100'000) : bitmapOfSize(100'000);
+    const QString source = path(text ? "source.txt" : "source.bmp");
+    QVERIFY(QDir(m_dir->path()).mkdir("target"));
+    const QString target = path(text ? "target/target.txt" : "target/target.bmp");
+    QVERIFY(writeFile(source, content));
+    QVERIFY(writeFile(target, old));
+
+    SaveChild child(kind, source, target, -1, hold);
+    QVERIFY(child.finish());
+    QCOMPARE(child.output(), (QStringList{"saving", "holding"}));
+    QVERIFY(child.crashed());
+    QVERIFY2(readFile(target) == old, "the old content is lost");
+    QCOMPARE(othersBeside(target), QStringList());
+}
+
 void TestFaultySaves::saveKilledPartWay_data()
 {
     QTest::addColumn<QString>("kind");
@@ -217,7 +271,15 @@ void TestFaultySaves::saveKilledPartWay()
     }
 
     // Each round kills its child at a random moment from the start of the save to a little
-    // after its usual end.
+    // after its usual end, the moments drawn from a seed that can be given to draw them again.
+    bool given = qEnvironmentVariableIsSet("FAULTYSAVES_SEED");
+    quint32 seed = QRandomGenerator::system()->generate();
+    if (given) {
+        seed = qgetenv("FAULTYSAVES_SEED").toUInt(&given);
+        QVERIFY2(given, "FAULTYSAVES_SEED is no whole number");
+    }
+    qInfo("%s: kill moments drawn with FAULTYSAVES_SEED=%u", qPrintable(kind), seed);
+    QRandomGenerator moments(seed);
     int oldContent = 0, newContent = 0, finished = 0, tempFilesLeft = 0;
     for (int first = 0; first < rounds; first += together) {
         std::vector<std::unique_ptr<SaveChild>> children;
@@ -228,8 +290,7 @@ void TestFaultySaves::saveKilledPartWay()
             targets << path(folder + '/' + targetName);
             QVERIFY(writeFile(targets.last(), old));
             children.push_back(std::make_unique<SaveChild>(kind, source, targets.last()));
-            children.back()->killAfterSaving(
-                int(QRandomGenerator::global()->bounded(saveMs * 5 / 4 + 1)));
+            children.back()->killAfterSaving(int(moments.generateDouble() * saveMs * 5 / 4));
         }
         for (auto &child : children)
             QTRY_VERIFY_WITH_TIMEOUT(child->isDone(), 60000);
@@ -243,18 +304,14 @@ void TestFaultySaves::saveKilledPartWay()
             saved == old ? ++oldContent : ++newContent;
             finished += !children[i]->crashed();
             QVERIFY(children[i]->crashed() || saved == content);
-            tempFilesLeft += QDir(QFileInfo(targets[i]).path())
-                                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                                 .size()
-                - 1;
+            tempFilesLeft += othersBeside(targets[i]).size();
         }
     }
     qInfo("%s: %d rounds killed within %lld ms of the save's start: %d kept the old content, %d "
           "hold the new one (%d saves finished first); %d temporary files left",
           qPrintable(kind), rounds, saveMs * 5 / 4, oldContent, newContent, finished,
           tempFilesLeft);
-    // Most kills land before the save is done; otherwise this showed nothing.
-    QVERIFY(oldContent > 0);
+    QCOMPARE(tempFilesLeft, 0);
 }
 
 PLATFORM_TEST_MAIN(TestFaultySaves)
