@@ -21,6 +21,8 @@ private slots:
     void drawsNothingWhileEmpty();
     void placesPictureBySettings_data();
     void placesPictureBySettings();
+    void showsTheNextPicture_data();
+    void showsTheNextPicture();
 
 private:
     void load(const QString &name, const QByteArray &bytes);
@@ -142,6 +144,29 @@ void TestImage::placesPictureBySettings()
     const QImage drawn = shown();
     QCOMPARE(drawn.pixelColor(placed.topLeft()), Fixture::quarterColors[0]);
     QCOMPARE(drawn.pixelColor(placed.bottomRight()), Fixture::quarterColors[3]);
+}
+
+void TestImage::showsTheNextPicture_data()
+{
+    QTest::addColumn<bool>("stretch");
+    QTest::newRow("stretched") << true;
+    QTest::newRow("own size") << false;
+}
+
+void TestImage::showsTheNextPicture()
+{
+    QFETCH(bool, stretch);
+
+    m_form->Image1->Stretch = stretch;
+    const QImage first = Fixture::quarters(100, 50);
+    load("first.png", Fixture::encoded(first, "png"));
+    QCOMPARE(shown().pixelColor(10, 10), Fixture::quarterColors[0]);
+    // Of the same size, so that it is drawn at the very size of the first, in other colours.
+    load("second.png", Fixture::encoded(first.mirrored(true, true), "png"));
+    const QImage image = shown();
+    const QRect placed = m_form->Image1->pictureRect();
+    QCOMPARE(image.pixelColor(placed.topLeft()), Fixture::quarterColors[3]);
+    QCOMPARE(image.pixelColor(placed.bottomRight()), Fixture::quarterColors[0]);
 }
 
 PLATFORM_TEST_MAIN(TestImage)
