@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImageReader>
+#include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
 
@@ -69,6 +70,32 @@ QMap<int, QImage> imagesIn(const QString &path)
 
 const QList<int> allSizes{16, 32, 48, 64, 128, 256};
 
+// The elements of an XML file as "component/releases/release@version" -> value, "path" -> text.
+QMultiMap<QString, QString> xmlValues(const QString &path)
+{
+    QMultiMap<QString, QString> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    QXmlStreamReader xml(&file);
+    QStringList names;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            names.append(xml.name().toString());
+            const QString here = names.join(u'/');
+            for (const QXmlStreamAttribute &attribute : xml.attributes())
+                values.insert(here + u'@' + attribute.name().toString(),
+                              attribute.value().toString());
+        } else if (xml.isEndElement()) {
+            names.removeLast();
+        } else if (xml.isCharacters() && !xml.isWhitespace()) {
+            values.insert(names.join(u'/'), xml.text().toString().trimmed());
+        }
+    }
+    return xml.hasError() ? QMultiMap<QString, QString>() : values;
+}
+
 } // namespace
 
 class TestResources : public QObject
@@ -81,6 +108,7 @@ private slots:
     void iconImages();
     void desktopIcons_data();
     void desktopIcons();
+    void metainfo();
 };
 
 void TestResources::windowIcon()
@@ -158,6 +186,42 @@ void TestResources::desktopIcons()
     QCOMPARE(images.keys(), sizes);
     for (int size : sizes)
         QVERIFY2(images.value(size) == mainIcon.value(size), qPrintable(QString::number(size)));
+}
+
+void TestResources::metainfo()
+{
+    const QMultiMap<QString, QString> values = xmlValues(QStringLiteral(METAINFO_FILE));
+    QVERIFY(!values.isEmpty());
+    QCOMPARE(values.value("component/id"), QString("io.github.tulimov.DialogsLab"));
+    QCOMPARE(values.value("component/project_license"), QString("MIT"));
+    QFile licence(QFINDTESTDATA("../../LICENSE"));
+    QVERIFY(licence.open(QIODevice::ReadOnly));
+    QVERIFY(licence.readLine().startsWith("MIT License"));
+    QVERIFY(licence.readAll().contains("Copyright (c) 2026 The project1 developers"));
+
+    // The homepage lies under the domain that the id names.
+    const QString homepage = values.value("component/url");
+    QCOMPARE(values.value("component/url@type"), QString("homepage"));
+    QVERIFY2(homepage.startsWith("https://tulimov.github.io/"), qPrintable(homepage));
+    QCOMPARE(values.value("component/developer@id"), QString("io.github.tulimov"));
+    QCOMPARE(values.value("component/developer/name"), QString("The project1 developers"));
+    QCOMPARE(values.value("component/developer_name"), QString("The project1 developers"));
+
+    // One release: the version this build is.
+    QCOMPARE(values.values("component/releases/release@version"),
+             QStringList{QStringLiteral(PROJECT_VERSION_TEXT)});
+    QVERIFY(
+        QDate::fromString(values.value("component/releases/release@date"), Qt::ISODate).isValid());
+
+    // The screenshot is the one the project keeps, published beside the homepage.
+    QCOMPARE(values.value("component/screenshots/screenshot/image"),
+             homepage + QStringLiteral("screenshot.png"));
+    QImageReader screenshot(QFINDTESTDATA("../../docs/screenshot.png"));
+    QCOMPARE(screenshot.format(), QByteArray("png"));
+    QCOMPARE(screenshot.size(), Modal::freshMainForm()->size());
+
+    QCOMPARE(values.value("component/launchable"), QString("io.github.tulimov.DialogsLab.desktop"));
+    QCOMPARE(values.value("component/provides/binary"), QString("project1"));
 }
 
 PLATFORM_TEST_MAIN(TestResources)
