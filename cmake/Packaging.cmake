@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: MIT
+# Packages: `cpack -G DEB` in a build folder makes a Debian package of what `cmake --install`
+# installs, stripped, with the libraries it links found by dpkg-shlibdeps (dpkg-dev, file).
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "The project1 developers")
+set(CPACK_PACKAGE_CONTACT "The project1 developers <project1@tulimov.github.io>"
+    CACHE STRING "The packages' maintainer, as name <address>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Laboratory exercise on the standard dialogs")
+# Lines as the package's control file wraps them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "One window with ten command buttons, a text area and a picture area. Each"
+    "button runs one standard dialog: text files are opened and saved, the text's"
+    "background colour and font are chosen, a date or a calculated number is added"
+    "to the text, and a picture is opened and saved in the format its file name"
+    "names.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ${PROJECT_NAME})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads these at run time, so no library dependency names them: the TIFF and Apple icon
+# codecs, and the heading's Courier New twin. (The X11 platform plugin comes with Qt's Gui.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-liberation2")
+# Qt's own dialogs in the user's language, a Cyrillic text font, Wayland sessions.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-dejavu-core, qt6-wayland")
+
+include(CPack)
