@@ -1,25 +1,34 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
+#include <memory>
 
-// The one way the program replaces a file. Bytes go to a temporary file beside the target, which
-// takes the target's place only on commit(), once every byte is written; until then, and after
-// any failure, the old file is exactly as it was. A symbolic link is followed, so the file it
-// points at is the one replaced, and that file keeps its permissions.
+class InPlaceWriter;
+class QSaveFile;
+
+// The one way the program saves a file, keeping it the file the user has. Bytes go to a
+// temporary file beside the target, which takes the target's place only on commit(), once every
+// byte is written, with the old file's owner, group, mode and extended attributes; until then,
+// and after any failure, the old file is exactly as it was. Where a new file in its place would
+// change what the user has (a folder the user may not write to, other names of the same file, an
+// owner or group that cannot be given back), the file is rewritten in place instead, its old
+// content copied aside first and put back on any failure. A symbolic link is followed, so the
+// file it points at is the one saved. Only a regular file is ever written: a device or a pipe is
+// refused.
 //
 //   SafeFile file(fileName);        // EFCreateError(fileName) when it cannot be created
 //   file.write(data, size);         // EWriteError when not every byte is written
 //   file.commit();                  // EWriteError when the file cannot take the target's place
 //
-// A SafeFile destroyed without commit() leaves the target untouched.
+// A SafeFile destroyed without commit() leaves the target with its old content.
 class SafeFile
 {
 public:
     explicit SafeFile(const QString &fileName);
     SafeFile(const SafeFile &) = delete;
     SafeFile &operator=(const SafeFile &) = delete;
+    ~SafeFile();
 
     void write(const char *data, qint64 size);
     void write(QByteArrayView bytes) { write(bytes.data(), bytes.size()); }
@@ -28,8 +37,10 @@ public:
 private:
     [[noreturn]] void fail();
 
-    QSaveFile m_file;
+    // One of the two is open.
+    std::unique_ptr<QSaveFile> m_replace;
+    std::unique_ptr<InPlaceWriter> m_inPlace;
 };
 
-// Replaces `fileName` with `bytes` in one go, with SafeFile's guarantees and failures.
+// Saves `bytes` as `fileName` in one go, with SafeFile's guarantees and failures.
 void SaveBytesToFile(const QString &fileName, QByteArrayView bytes);

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QTemporaryFile;
+
+// Rewrites an existing file in place, for where putting a new file in its place would change
+// what the user has: a folder the user may not write to, other names (hard links) of the same
+// file, an owner or group that the new file could not be given. Before the file is touched its
+// content is copied aside, into a temporary file beside it where the folder allows, else into the
+// user's temporary folder. On any failure, and when destroyed without commit(), the old content
+// is put back; the copy goes once the file holds either the whole new content or the old one.
+//
+//   InPlaceWriter file(path, fileName);  // EFCreateError(fileName): cannot be opened for reading
+//                                        // and writing; EWriteError: no room for the copy
+//   file.write(data, size);              // EWriteError when not every byte is written
+//   file.commit();                       // EWriteError when the content does not reach the disk
+class InPlaceWriter
+{
+public:
+    // `path` is the file itself, symbolic links resolved; `fileName` the name failures give.
+    InPlaceWriter(const QString &path, const QString &fileName);
+    InPlaceWriter(const InPlaceWriter &) = delete;
+    InPlaceWriter &operator=(const InPlaceWriter &) = delete;
+    ~InPlaceWriter();
+
+    void write(const char *data, qint64 size);
+    void commit();
+
+private:
+    void copyAside(const QString &path);
+    void start();
+    [[noreturn]] void fail();
+    void putBack();
+    void close();
+
+    int m_fd = -1;
+    std::unique_ptr<QTemporaryFile> m_copy;
+    bool m_started = false; // the file has been emptied for the new content
+    bool m_done = false;
+};
