@@ -14,6 +14,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,20 +153,25 @@ void TestFaultySaves::init()
 void TestFaultySaves::saveBeyondAFileSizeLimit_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("inPlace"); // a second name makes the save rewrite the file in place
     QTest::addColumn<double>("room"); // the limit as a part of the new file's size...
     QTest::addColumn<int>("plus"); // ...and bytes more
 
     for (const char *kind : {"text", "picture"}) {
-        QTest::addRow("%s, no room", kind) << kind << 0.0 << 0;
-        QTest::addRow("%s, half", kind) << kind << 0.5 << 0;
-        QTest::addRow("%s, one byte short", kind) << kind << 1.0 << -1;
-        QTest::addRow("%s, exactly enough", kind) << kind << 1.0 << 0;
+        for (const bool inPlace : {false, true}) {
+            const char *how = inPlace ? ", in place" : "";
+            QTest::addRow("%s%s, no room", kind, how) << kind << inPlace << 0.0 << 0;
+            QTest::addRow("%s%s, half", kind, how) << kind << inPlace << 0.5 << 0;
+            QTest::addRow("%s%s, one byte short", kind, how) << kind << inPlace << 1.0 << -1;
+            QTest::addRow("%s%s, exactly enough", kind, how) << kind << inPlace << 1.0 << 0;
+        }
     }
 }
 
 void TestFaultySaves::saveBeyondAFileSizeLimit()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, inPlace);
     QFETCH(double, room);
     QFETCH(int, plus);
 
@@ -178,6 +184,13 @@ void TestFaultySaves::saveBeyondAFileSizeLimit()
     const QByteArray old = text ? QByteArray("the user's old file\r\n") : bitmapOfSize(1000);
     QVERIFY(writeFile(source, content));
     QVERIFY(writeFile(target, old));
+    QStringList names{QFileInfo(source).fileName(), QFileInfo(target).fileName()};
+    if (inPlace) {
+        names << "link";
+        QCOMPARE(::link(QFile::encodeName(target).constData(),
+                        QFile::encodeName(path("link")).constData()),
+                 0);
+    }
 
     const qint64 limit = qint64(content.size() * room) + plus;
     SaveChild child(kind, source, target, limit);
@@ -192,10 +205,14 @@ void TestFaultySaves::saveBeyondAFileSizeLimit()
         QCOMPARE(child.exitCode(), 1);
         QVERIFY(readFile(target) == old);
     }
+    if (inPlace)
+        QVERIFY(readFile(path("link")) == readFile(target));
+    // Neither a temporary file nor the copy of the old content is left.
     const QStringList left
         = QDir(m_dir->path())
               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    QCOMPARE(left, (QStringList{QFileInfo(source).fileName(), QFileInfo(target).fileName()}));
+    names.sort();
+    QCOMPARE(left, names);
 }
 
 QStringList TestFaultySaves::othersBeside(const QString &file)
@@ -243,13 +260,17 @@ void TestFaultySaves::saveKilledAtAKnownMoment()
 void TestFaultySaves::saveKilledPartWay_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("text") << "text";
-    QTest::newRow("picture") << "picture";
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("text") << "text" << false;
+    QTest::newRow("picture") << "picture" << false;
+    QTest::newRow("text, in place") << "text" << true;
+    QTest::newRow("picture, in place") << "picture" << true;
 }
 
 void TestFaultySaves::saveKilledPartWay()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, inPlace);
 
     constexpr int rounds = 20;
     constexpr int together = 5; // children running at once
@@ -260,10 +281,16 @@ void TestFaultySaves::saveKilledPartWay()
     const QString targetName = text ? "target.txt" : "target.bmp";
     QVERIFY(writeFile(source, content));
 
-    // One save left to finish shows how long a save takes here.
+    // One save left to finish shows how long a save takes here, in place where the rounds are.
     QVERIFY(QDir(m_dir->path()).mkdir("whole"));
     qint64 saveMs = 0;
     {
+        if (inPlace) {
+            QVERIFY(writeFile(path("whole/" + targetName), old));
+            QCOMPARE(::link(QFile::encodeName(path("whole/" + targetName)).constData(),
+                            QFile::encodeName(path("whole/link")).constData()),
+                     0);
+        }
         SaveChild whole(kind, source, path("whole/" + targetName));
         QVERIFY(whole.finish());
         QCOMPARE(whole.output().value(1), QString("saved"));
@@ -280,7 +307,8 @@ void TestFaultySaves::saveKilledPartWay()
     }
     qInfo("%s: kill moments drawn with FAULTYSAVES_SEED=%u", qPrintable(kind), seed);
     QRandomGenerator moments(seed);
-    int oldContent = 0, newContent = 0, finished = 0, tempFilesLeft = 0;
+    int oldContent = 0, newContent = 0, cutContent = 0, finished = 0, tempFilesLeft = 0,
+        copiesLeft = 0;
     for (int first = 0; first < rounds; first += together) {
         std::vector<std::unique_ptr<SaveChild>> children;
         QStringList targets;
@@ -289,6 +317,11 @@ void TestFaultySaves::saveKilledPartWay()
             QVERIFY(QDir(m_dir->path()).mkdir(folder));
             targets << path(folder + '/' + targetName);
             QVERIFY(writeFile(targets.last(), old));
+            if (inPlace) {
+                QCOMPARE(::link(QFile::encodeName(targets.last()).constData(),
+                                QFile::encodeName(path(folder + "/link")).constData()),
+                         0);
+            }
             children.push_back(std::make_unique<SaveChild>(kind, source, targets.last()));
             children.back()->killAfterSaving(int(moments.generateDouble() * saveMs * 5 / 4));
         }
@@ -297,20 +330,44 @@ void TestFaultySaves::saveKilledPartWay()
 
         for (int i = 0; i < together; ++i) {
             const QByteArray saved = readFile(targets[i]);
-            QVERIFY2(saved == old || saved == content,
-                     qPrintable(QString("round %1: the target holds %2 bytes of neither content")
-                                    .arg(first + i)
-                                    .arg(saved.size())));
-            saved == old ? ++oldContent : ++newContent;
+            const QDir folder = QFileInfo(targets[i]).dir();
+            const QStringList copies
+                = folder.entryList({'.' + targetName + ".old-*"}, QDir::Files | QDir::Hidden);
+            // Killed while rewriting in place: the target holds a part, and the copy beside it
+            // the whole old content.
+            const bool cut = inPlace && saved != old && saved != content;
+            if (cut) {
+                QCOMPARE(copies.size(), 1);
+                QVERIFY2(readFile(folder.filePath(copies.first())) == old,
+                         qPrintable(QString("round %1: the copy beside the cut target is not the "
+                                            "old content")
+                                        .arg(first + i)));
+                ++cutContent;
+            } else {
+                QVERIFY2(saved == old || saved == content,
+                         qPrintable(QString("round %1: the target holds %2 bytes of neither "
+                                            "content")
+                                        .arg(first + i)
+                                        .arg(saved.size())));
+                saved == old ? ++oldContent : ++newContent;
+            }
+            if (inPlace)
+                QVERIFY(readFile(folder.filePath("link")) == saved);
             finished += !children[i]->crashed();
             QVERIFY(children[i]->crashed() || saved == content);
-            tempFilesLeft += othersBeside(targets[i]).size();
+            QStringList others = othersBeside(targets[i]);
+            others.removeOne(QStringLiteral("link"));
+            // A save killed in place may leave the copy of the old content; nothing else.
+            for (const QString &copy : copies)
+                copiesLeft += others.removeAll(copy);
+            tempFilesLeft += others.size();
         }
     }
-    qInfo("%s: %d rounds killed within %lld ms of the save's start: %d kept the old content, %d "
-          "hold the new one (%d saves finished first); %d temporary files left",
-          qPrintable(kind), rounds, saveMs * 5 / 4, oldContent, newContent, finished,
-          tempFilesLeft);
+    qInfo("%s%s: %d rounds killed within %lld ms of the save's start: %d kept the old content, %d "
+          "hold the new one (%d saves finished first), %d were cut with the old content beside "
+          "them; %d temporary files and %d copies of the old content left",
+          qPrintable(kind), inPlace ? " in place" : "", rounds, saveMs * 5 / 4, oldContent,
+          newContent, finished, cutContent, tempFilesLeft, copiesLeft);
     QCOMPARE(tempFilesLeft, 0);
 }
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 // Replacing a file: all or nothing, and the replaced file stays the file it was.
 class TestSafeFile : public QObject
@@ -15,6 +17,8 @@ class TestSafeFile : public QObject
 private slots:
     void init();
     void replacedFileKeepsPermissions();
+    void replacedFileKeepsExtendedAttributes();
+    void unfinishedRewriteInPlacePutsTheOldContentBack();
     void symbolicLinkIsWrittenThrough();
     void unfinishedWriteLeavesTheOldFile();
     void createFailures_data();
@@ -25,7 +29,7 @@ private:
     QStringList entries() const
     {
         return QDir(m_dir->path())
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -54,6 +58,35 @@ void TestSafeFile::replacedFileKeepsPermissions()
     QCOMPARE(read("old.txt"), QByteArray("new"));
     // Owner, group and others; the user bits repeat the owner's.
     QCOMPARE(QFile::permissions(path) & QFile::Permissions(0x7077), permissions);
+}
+
+void TestSafeFile::replacedFileKeepsExtendedAttributes()
+{
+    const QByteArray path = QFile::encodeName(m_dir->filePath("old.txt"));
+    if (::setxattr(path.constData(), "user.note", "kept", 4, 0) != 0)
+        QSKIP("the file system here keeps no extended attributes of users");
+    SaveBytesToFile(m_dir->filePath("old.txt"), "new");
+    QCOMPARE(read("old.txt"), QByteArray("new"));
+    char value[16] = {};
+    QCOMPARE(::getxattr(path.constData(), "user.note", value, sizeof value), ssize_t(4));
+    QCOMPARE(QByteArray(value), QByteArray("kept"));
+}
+
+void TestSafeFile::unfinishedRewriteInPlacePutsTheOldContentBack()
+{
+    // A second name makes the save rewrite the file in place.
+    QCOMPARE(::link(QFile::encodeName(m_dir->filePath("old.txt")).constData(),
+                    QFile::encodeName(m_dir->filePath("other.txt")).constData()),
+             0);
+    {
+        SafeFile file(m_dir->filePath("old.txt"));
+        file.write(QByteArray(100000, 'x'));
+        QCOMPARE(read("other.txt").size(), 100000);
+        // Destroyed without commit, as when a failure leaves the save.
+    }
+    QCOMPARE(read("old.txt"), QByteArray("old"));
+    QCOMPARE(read("other.txt"), QByteArray("old"));
+    QCOMPARE(entries(), (QStringList{"old.txt", "other.txt"}));
 }
 
 void TestSafeFile::symbolicLinkIsWrittenThrough()

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,18 +49,21 @@ bool copyContent(int from, int to)
     }
 }
 
-// A temporary file for the copy that only the saver can read: beside `path` when its folder
-// allows, else in the user's temporary folder.
-std::unique_ptr<QTemporaryFile> openCopy(const QString &path)
+// Makes a file for the copy that only the saver can read, beside `path` when its folder allows,
+// else in the user's temporary folder; it has a name from the start, so that after a crash the
+// old content is still there to be found. Gives its descriptor and fills in `copyPath`, or -1.
+int openCopy(const QString &path, QByteArray &copyPath)
 {
     const QFileInfo target(path);
     for (const QString &folder : {target.absolutePath(), QDir::tempPath()}) {
-        auto copy = std::make_unique<QTemporaryFile>(
-            folder + QStringLiteral("/.%1.old-XXXXXX").arg(target.fileName()));
-        if (copy->open())
-            return copy;
+        copyPath
+            = QFile::encodeName(folder + QStringLiteral("/.%1.old-XXXXXX").arg(target.fileName()));
+        const int fd = ::mkostemp(copyPath.data(), O_CLOEXEC);
+        if (fd >= 0)
+            return fd;
     }
-    return nullptr;
+    copyPath.clear();
+    return -1;
 }
 
 } // namespace
@@ -70,13 +73,14 @@ InPlaceWriter::InPlaceWriter(const QString &path, const QString &fileName)
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (m_fd < 0)
         throw EFCreateError(fileName);
-    m_copy = openCopy(path);
-    if (!m_copy) {
+    m_copyFd = openCopy(path, m_copyPath);
+    if (m_copyFd < 0) {
         close();
         throw EFCreateError(fileName);
     }
     // The copy must be whole, and on the disk, before the file is emptied.
-    if (!copyContent(m_fd, m_copy->handle()) || ::fdatasync(m_copy->handle()) != 0) {
+    if (!copyContent(m_fd, m_copyFd) || ::fdatasync(m_copyFd) != 0) {
+        dropCopy(true);
         close();
         throw EWriteError();
     }
@@ -103,7 +107,7 @@ void InPlaceWriter::commit()
         fail();
     m_done = true;
     close();
-    m_copy.reset();
+    dropCopy(true);
 }
 
 void InPlaceWriter::start()
@@ -125,16 +129,21 @@ void InPlaceWriter::fail()
 
 void InPlaceWriter::putBack()
 {
-    if (!m_started) {
-        m_copy.reset();
-        return;
-    }
-    const bool back = ::ftruncate(m_fd, 0) == 0 && ::lseek(m_fd, 0, SEEK_SET) == 0
-        && copyContent(m_copy->handle(), m_fd) && ::fdatasync(m_fd) == 0;
+    const bool back = !m_started
+        || (::ftruncate(m_fd, 0) == 0 && ::lseek(m_fd, 0, SEEK_SET) == 0
+            && copyContent(m_copyFd, m_fd) && ::fdatasync(m_fd) == 0);
     // Where the old content could not be put back, its copy is all that is left of it.
-    if (!back)
-        m_copy->setAutoRemove(false);
-    m_copy.reset();
+    dropCopy(back);
+}
+
+void InPlaceWriter::dropCopy(bool remove)
+{
+    if (m_copyFd < 0)
+        return;
+    ::close(m_copyFd);
+    m_copyFd = -1;
+    if (remove)
+        ::unlink(m_copyPath.constData());
 }
 
 void InPlaceWriter::close()

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <memory>
-
-class QTemporaryFile;
 
 // Rewrites an existing file in place, for where putting a new file in its place would change
 // what the user has: a folder the user may not write to, other names (hard links) of the same
@@ -30,14 +28,16 @@ public:
     void commit();
 
 private:
-    void copyAside(const QString &path);
     void start();
     [[noreturn]] void fail();
     void putBack();
+    // Closes the copy, and removes it unless it is all that is left of the old content.
+    void dropCopy(bool remove);
     void close();
 
     int m_fd = -1;
-    std::unique_ptr<QTemporaryFile> m_copy;
+    int m_copyFd = -1;
+    QByteArray m_copyPath;
     bool m_started = false; // the file has been emptied for the new content
     bool m_done = false;
 };
