@@ -7,6 +7,7 @@
 
 #include "controls/image.h"
 #include "graphics/picture.h"
+#include "graphics/picturereader.h"
 #include "measure.h"
 #include "sysutils/exceptions.h"
 
@@ -196,6 +197,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program's start-up sets it, for the bare decodes as well.
+    initPictureDecoding();
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
 
     QTemporaryDir dir;

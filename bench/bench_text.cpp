@@ -239,7 +239,7 @@ int main(int argc, char *argv[])
     if (!dir.isValid())
         qFatal("no temporary folder");
     auto *form = new TL4_5_Tulimov_Form1();
-    form->InitInheritedComponent();
+    ReadFormDescriptions(form);
     form->show();
     QElapsedTimer waited;
     waited.start();

@@ -2,6 +2,7 @@
 // content; the text holds only CR LF breaks and no NUL; a file of valid UTF-8 with CR LF breaks
 // only and no NUL is saved back byte for byte.
 
+#include "forms/formreader.h"
 #include "fuzzsupport.h"
 #include "unit1.h"
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QTemporaryDir dir;
     static TL4_5_Tulimov_Form1 *form = [] {
         auto *f = new TL4_5_Tulimov_Form1();
-        f->InitInheritedComponent();
+        ReadFormDescriptions(f);
         return f;
     }();
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -1,6 +1,6 @@
 #include "unit1.h"
 
-#include "application/errorbox.h"
+#include "application/application.h"
 #include "application/waitcursor.h"
 #include "graphics/picture.h"
 #include "sysutils/datetext.h"

@@ -392,7 +392,7 @@ void TestFrame::errorReport()
 
 void TestFrame::errorBoxLayout()
 {
-    QCOMPARE(ErrorBoxText("m."),
+    QCOMPARE(errorBoxText("m."),
              QString("m.\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the "
                      "program."));
     QString title;

@@ -54,5 +54,5 @@ QString errorReport(const QString &message)
 {
     // The report ends every message with a full stop.
     const QString sentence = message.endsWith(u'.') ? message : message + u'.';
-    return ErrorBoxText(sentence).replace(u'\r', u'\n');
+    return errorBoxText(sentence).replace(u'\r', u'\n');
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "modal.h"
 
+#include "forms/formreader.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -83,7 +84,7 @@ TL4_5_Tulimov_Form1 *freshMainForm()
     delete L4_5_Tulimov_Form1;
     L4_5_Tulimov_Form1 = nullptr;
     auto *form = new TL4_5_Tulimov_Form1();
-    form->InitInheritedComponent();
+    ReadFormDescriptions(form);
     L4_5_Tulimov_Form1 = form;
     form->show();
     (void)QTest::qWaitForWindowExposed(form);

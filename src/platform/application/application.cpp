@@ -5,6 +5,7 @@
 #include "application/qtusersettings.h"
 #include "application/windowsystemstart.h"
 #include "forms/form.h"
+#include "graphics/picturereader.h"
 #include "sysutils/exceptions.h"
 #include "sysutils/formatsettings.h"
 
@@ -39,12 +40,16 @@ TApplication::TApplication(int &argc, char **argv)
     GetFormatSettings();
     // Qt's dialogs and boxes in the user's language.
     InstallQtTranslations(QLocale());
+    initPictureDecoding();
     // Only closing the main form ends the loop.
     setQuitOnLastWindowClosed(false);
+    // A failure in a bound handler is reported as one anywhere else in the loop would be.
+    setHandlerFailureHook([this](std::exception_ptr failure) { HandleException(failure); });
 }
 
 TApplication::~TApplication()
 {
+    setHandlerFailureHook({});
     qDeleteAll(m_forms);
     Application = nullptr;
 }
@@ -73,6 +78,11 @@ void TApplication::adoptForm(TForm *form)
     m_forms.append(form);
     if (!MainForm)
         MainForm = form;
+    // Closing the main form ends the run; the form itself lives on until the end.
+    connect(form, &TForm::closed, this, [this](TForm *closed) {
+        if (closed == MainForm)
+            Terminate();
+    });
 }
 
 void TApplication::Run()
@@ -138,7 +148,7 @@ void TApplication::ShowException(const Exception &e)
     QString message = e.Message;
     if (!message.isEmpty() && !message.endsWith(u'.'))
         message += u'.';
-    if (!ShowErrorBox(Title(), message)) {
+    if (!showErrorBox(Title(), message)) {
         m_noMoreMessages = true;
         halt();
     }
@@ -146,7 +156,12 @@ void TApplication::ShowException(const Exception &e)
 
 QString TApplication::Title() const
 {
-    return m_title.isEmpty() ? TitleFromProgramFile(applicationFilePath()) : m_title;
+    return TitleFromProgramFile(applicationFilePath());
+}
+
+void ShowMessage(const QString &text)
+{
+    showMessageBox(Application ? Application->Title() : QString(), text);
 }
 
 QString TitleFromProgramFile(const QString &path)

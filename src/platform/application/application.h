@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/formreader.h"
+
 #include <QApplication>
 #include <exception>
 #include <functional>
@@ -32,7 +34,7 @@ public:
         reference = nullptr;
         auto *form = new Form();
         try {
-            form->InitInheritedComponent();
+            ReadFormDescriptions(form);
         } catch (...) {
             delete form;
             throw;
@@ -44,16 +46,14 @@ public:
     // Shows the main form and handles events until Terminate.
     void Run();
     void Terminate();
-    bool Terminated() const { return m_terminated; }
 
     // The default error report for a failure caught as `failure`.
     void HandleException(std::exception_ptr failure);
     void ShowException(const Exception &e);
 
-    // The application title: when not set, the program file's name without folder and last
-    // extension.
+    // The application title, which the program never sets: the program file's name without
+    // folder and last extension.
     QString Title() const;
-    void SetTitle(const QString &title) { m_title = title; }
 
     bool notify(QObject *receiver, QEvent *event) override;
 
@@ -65,7 +65,6 @@ private:
     [[noreturn]] static void halt();
 
     QList<TForm *> m_forms;
-    QString m_title;
     bool m_initialized = false;
     bool m_terminated = false;
     bool m_handlingException = false;
@@ -73,6 +72,9 @@ private:
 };
 
 extern TApplication *Application;
+
+// The simple message box with the application title; returns when the user has closed it.
+void ShowMessage(const QString &text);
 
 // The title rule on its own: "C:/lab/my.lab.exe" gives "my.lab".
 QString TitleFromProgramFile(const QString &path);

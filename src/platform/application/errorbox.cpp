@@ -1,7 +1,6 @@
 #include "errorbox.h"
 
-#include "application/application.h"
-
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -30,11 +29,11 @@ private:
     QPointer<QWidget> m_control;
 };
 
-std::unique_ptr<QMessageBox> newBox(QMessageBox::Icon icon, const QString &text)
+std::unique_ptr<QMessageBox> newBox(QMessageBox::Icon icon, const QString &title,
+                                    const QString &text)
 {
-    auto box
-        = std::make_unique<QMessageBox>(icon, Application ? Application->Title() : QString(), text,
-                                        QMessageBox::NoButton, QApplication::activeWindow());
+    auto box = std::make_unique<QMessageBox>(icon, title, text, QMessageBox::NoButton,
+                                             QApplication::activeWindow());
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     return box;
@@ -42,20 +41,19 @@ std::unique_ptr<QMessageBox> newBox(QMessageBox::Icon icon, const QString &text)
 
 } // namespace
 
-QString ErrorBoxText(const QString &message)
+QString errorBoxText(const QString &message)
 {
     return QStringLiteral("%1%2Press OK to ignore and risk data corruption.%3Press Cancel to kill "
                           "the program.")
         .arg(message, QStringLiteral("\r\r"), QStringLiteral("\r"));
 }
 
-bool ShowErrorBox(const QString &title, const QString &message)
+bool showErrorBox(const QString &title, const QString &message)
 {
     // The report's carriage returns are its line breaks on screen.
-    QString text = ErrorBoxText(message);
+    QString text = errorBoxText(message);
     text.replace(u'\r', u'\n');
-    const std::unique_ptr<QMessageBox> box = newBox(QMessageBox::Critical, text);
-    box->setWindowTitle(title);
+    const std::unique_ptr<QMessageBox> box = newBox(QMessageBox::Critical, title, text);
     // One role for both keeps them in this order whatever the platform's button layout.
     QPushButton *ok = box->addButton(QStringLiteral("&OK"), QMessageBox::ActionRole);
     QPushButton *cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
@@ -68,9 +66,9 @@ bool ShowErrorBox(const QString &title, const QString &message)
     return box->clickedButton() == ok;
 }
 
-void ShowMessage(const QString &text)
+void showMessageBox(const QString &title, const QString &text)
 {
-    const std::unique_ptr<QMessageBox> box = newBox(QMessageBox::NoIcon, text);
+    const std::unique_ptr<QMessageBox> box = newBox(QMessageBox::NoIcon, title, text);
     QPushButton *ok = box->addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);

@@ -24,6 +24,8 @@ public:
     bool Stretch = false;
     bool Proportional = false;
     bool Center = false;
+    // Kept as the description gives it; drawing never reads it: a picture's own alpha channel
+    // already shows the background.
     bool Transparent = false;
 
     // Where the picture is drawn, in the area's coordinates.

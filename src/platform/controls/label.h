@@ -17,8 +17,10 @@ class TLabel : public QLabel
 public:
     explicit TLabel(QWidget *parent = nullptr);
 
-    // Whether the label follows its form's font and colour instead of its own.
+    // Whether the label follows its form's font instead of its own; setting a font clears it.
     bool ParentFont = true;
+    // Kept as the description gives it; never read: the label draws no background of its own,
+    // so the form's colour always shows through.
     bool ParentColor = true;
 
     void SetCaption(const QString &caption);

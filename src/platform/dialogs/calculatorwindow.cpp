@@ -41,58 +41,58 @@ struct KeyPlace
     std::optional<CalculatorPicture> picture = std::nullopt;
 };
 
-using K = CalculatorEngine::Key;
-using P = CalculatorPicture;
+using Key = CalculatorEngine::Key;
+using Picture = CalculatorPicture;
 
 // The decimal key (caption empty here) is captioned with the regional separator.
 constexpr std::array keyPlaces{
-    KeyPlace{u"<-", K::Backspace, 0, 1, 2},
-    KeyPlace{u"C", K::Clear, 0, 3},
-    KeyPlace{u"MP", K::MemoryAdd, 1, 0},
-    KeyPlace{u"7", K::Digit7, 1, 1},
-    KeyPlace{u"8", K::Digit8, 1, 2},
-    KeyPlace{u"9", K::Digit9, 1, 3},
-    KeyPlace{u"/", K::Divide, 1, 4},
-    KeyPlace{u"sqrt", K::Sqrt, 1, 5},
-    KeyPlace{u"MS", K::MemoryStore, 2, 0},
-    KeyPlace{u"4", K::Digit4, 2, 1},
-    KeyPlace{u"5", K::Digit5, 2, 2},
-    KeyPlace{u"6", K::Digit6, 2, 3},
-    KeyPlace{u"*", K::Multiply, 2, 4, 1, P::Multiply},
-    KeyPlace{u"%", K::Percent, 2, 5},
-    KeyPlace{u"MR", K::MemoryRecall, 3, 0},
-    KeyPlace{u"1", K::Digit1, 3, 1},
-    KeyPlace{u"2", K::Digit2, 3, 2},
-    KeyPlace{u"3", K::Digit3, 3, 3},
-    KeyPlace{u"-", K::Subtract, 3, 4, 1, P::Minus},
-    KeyPlace{u"1/x", K::Reciprocal, 3, 5},
-    KeyPlace{u"MC", K::MemoryClear, 4, 0},
-    KeyPlace{u"0", K::Digit0, 4, 1},
-    KeyPlace{u"\u00B1", K::Sign, 4, 2, 1, P::PlusMinus},
-    KeyPlace{u"", K::Decimal, 4, 3},
-    KeyPlace{u"+", K::Add, 4, 4, 1, P::Plus},
-    KeyPlace{u"=", K::Equals, 4, 5},
+    KeyPlace{u"<-", Key::Backspace, 0, 1, 2},
+    KeyPlace{u"C", Key::Clear, 0, 3},
+    KeyPlace{u"MP", Key::MemoryAdd, 1, 0},
+    KeyPlace{u"7", Key::Digit7, 1, 1},
+    KeyPlace{u"8", Key::Digit8, 1, 2},
+    KeyPlace{u"9", Key::Digit9, 1, 3},
+    KeyPlace{u"/", Key::Divide, 1, 4},
+    KeyPlace{u"sqrt", Key::Sqrt, 1, 5},
+    KeyPlace{u"MS", Key::MemoryStore, 2, 0},
+    KeyPlace{u"4", Key::Digit4, 2, 1},
+    KeyPlace{u"5", Key::Digit5, 2, 2},
+    KeyPlace{u"6", Key::Digit6, 2, 3},
+    KeyPlace{u"*", Key::Multiply, 2, 4, 1, Picture::Multiply},
+    KeyPlace{u"%", Key::Percent, 2, 5},
+    KeyPlace{u"MR", Key::MemoryRecall, 3, 0},
+    KeyPlace{u"1", Key::Digit1, 3, 1},
+    KeyPlace{u"2", Key::Digit2, 3, 2},
+    KeyPlace{u"3", Key::Digit3, 3, 3},
+    KeyPlace{u"-", Key::Subtract, 3, 4, 1, Picture::Minus},
+    KeyPlace{u"1/x", Key::Reciprocal, 3, 5},
+    KeyPlace{u"MC", Key::MemoryClear, 4, 0},
+    KeyPlace{u"0", Key::Digit0, 4, 1},
+    KeyPlace{u"\u00B1", Key::Sign, 4, 2, 1, Picture::PlusMinus},
+    KeyPlace{u"", Key::Decimal, 4, 3},
+    KeyPlace{u"+", Key::Add, 4, 4, 1, Picture::Plus},
+    KeyPlace{u"=", Key::Equals, 4, 5},
 };
 
 std::optional<CalculatorEngine::Key> keyForCharacter(QChar c, QChar decimalSeparator)
 {
     if (c >= u'0' && c <= u'9')
-        return CalculatorEngine::Key(K::Digit0 + (c.unicode() - u'0'));
+        return CalculatorEngine::Key(Key::Digit0 + (c.unicode() - u'0'));
     if (c == u'.' || c == u',' || c == decimalSeparator)
-        return K::Decimal;
+        return Key::Decimal;
     switch (c.unicode()) {
     case u'+':
-        return K::Add;
+        return Key::Add;
     case u'-':
-        return K::Subtract;
+        return Key::Subtract;
     case u'*':
-        return K::Multiply;
+        return Key::Multiply;
     case u'/':
-        return K::Divide;
+        return Key::Divide;
     case u'%':
-        return K::Percent;
+        return Key::Percent;
     case u'=':
-        return K::Equals;
+        return Key::Equals;
     default:
         return std::nullopt;
     }
@@ -137,8 +137,8 @@ CalculatorWindow::CalculatorWindow(const QString &title, double value, double me
 void CalculatorWindow::addKeys()
 {
     for (const KeyPlace &place : keyPlaces) {
-        const QString caption = place.key == K::Decimal ? QString(m_engine.decimalSeparator())
-                                                        : QString::fromUtf16(place.caption);
+        const QString caption = place.key == Key::Decimal ? QString(m_engine.decimalSeparator())
+                                                          : QString::fromUtf16(place.caption);
         QPushButton *key
             = addKey(caption, CalculatorKeyName(place.key), place.row, place.column, place.span);
         if (place.picture) {
@@ -146,7 +146,7 @@ void CalculatorWindow::addKeys()
             key->setIcon(CalculatorKeyPicture(*place.picture));
         }
         connect(key, &QPushButton::clicked, this, [this, k = place.key] { press(k); });
-        if (place.key == K::Equals)
+        if (place.key == Key::Equals)
             m_equalsKey = key;
     }
     QPushButton *ok = addKey(QStringLiteral("OK"), QStringLiteral("OK"), 0, 4);
@@ -217,13 +217,13 @@ void CalculatorWindow::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        press(K::Equals);
+        press(Key::Equals);
         return;
     case Qt::Key_Escape:
-        press(K::Clear);
+        press(Key::Clear);
         return;
     case Qt::Key_Backspace:
-        press(K::Backspace);
+        press(Key::Backspace);
         return;
     default:
         break;

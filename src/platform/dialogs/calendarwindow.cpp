@@ -1,5 +1,7 @@
 #include "calendarwindow.h"
 
+#include "dialogs/qtdialogparts.h"
+
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QEvent>
@@ -42,13 +44,13 @@ CalendarWindow::CalendarWindow(const QString &title, const QDate &date, const QS
     m_calendar->setCurrentPage(m_calendar->selectedDate().year(),
                                m_calendar->selectedDate().month());
     // Names for the controls of the calendar's title that show only an arrow or a number.
-    const std::pair<const char *, const char16_t *> unnamed[] = {
-        {"qt_calendar_prevmonth", u"Предыдущий месяц"},
-        {"qt_calendar_nextmonth", u"Следующий месяц"},
-        {"qt_calendar_yearedit", u"Год"},
+    const std::pair<const QtDialogPart &, const char16_t *> unnamed[] = {
+        {QtDialogParts::calendarPreviousMonth, u"Предыдущий месяц"},
+        {QtDialogParts::calendarNextMonth, u"Следующий месяц"},
+        {QtDialogParts::calendarYearEdit, u"Год"},
     };
-    for (const auto &[objectName, name] : unnamed) {
-        if (auto *control = m_calendar->findChild<QWidget *>(QLatin1String(objectName)))
+    for (const auto &[part, name] : unnamed) {
+        if (auto *control = findQtDialogPart<QWidget>(m_calendar, part))
             control->setAccessibleName(QString::fromUtf16(name));
     }
     const QSize calendarSize = m_calendar->sizeHint();
@@ -76,8 +78,11 @@ CalendarWindow::CalendarWindow(const QString &title, const QDate &date, const QS
     connect(m_calendar, &QCalendarWidget::activated, this, &CalendarWindow::acceptDay);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) { m_clickedDay = day; });
 
-    m_dayView = m_calendar->findChild<QAbstractItemView *>()->viewport();
-    m_dayView->installEventFilter(this);
+    if (auto *grid
+        = findQtDialogPart<QAbstractItemView>(m_calendar, QtDialogParts::calendarDayGrid)) {
+        m_dayView = grid->viewport();
+        m_dayView->installEventFilter(this);
+    }
 
     m_calendar->setFocus();
 }

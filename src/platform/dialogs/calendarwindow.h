@@ -27,7 +27,7 @@ private:
     void acceptDay(QDate day);
 
     QCalendarWidget *m_calendar;
-    QWidget *m_dayView;
+    QWidget *m_dayView = nullptr;
     QDate m_chosen;
     // The day the last click in the day grid landed on, as it was when clicked: a click on a day
     // of the neighbouring month turns the page, and the double-click must still take that day.

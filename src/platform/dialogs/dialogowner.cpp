@@ -1,16 +1,13 @@
 #include "dialogowner.h"
 
-#include "application/application.h"
-#include "forms/form.h"
-
 #include <QApplication>
 #include <QWidget>
 
 QWidget *DialogOwner(const QObject *component)
 {
-    if (Application && Application->MainForm)
-        return Application->MainForm;
-    if (auto *form = qobject_cast<QWidget *>(component->parent()))
-        return form->window();
+    for (QObject *owner = component->parent(); owner; owner = owner->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(owner))
+            return widget->window();
+    }
     return QApplication::activeWindow();
 }

@@ -1,14 +1,14 @@
 #include "filedialogs.h"
 
+#include "dialogs/dialogowner.h"
 #include "dialogs/nameiconprovider.h"
+#include "dialogs/qtdialogparts.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QWidget>
 
 namespace {
 
@@ -57,7 +57,7 @@ public:
 
     void accept() override
     {
-        const auto *nameEdit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const auto *nameEdit = findQtDialogPart<QLineEdit>(this, QtDialogParts::fileNameEdit);
         const QString typed = nameEdit ? nameEdit->text() : QString();
         if (!typed.contains(u'"')) {
             QFileDialog::accept();
@@ -76,15 +76,6 @@ private:
     QString m_typedPath;
 };
 
-QWidget *ownerWindow(const QObject *component)
-{
-    for (QObject *o = component->parent(); o; o = o->parent()) {
-        if (auto *widget = qobject_cast<QWidget *>(o))
-            return widget->window();
-    }
-    return QApplication::activeWindow();
-}
-
 } // namespace
 
 TOpenDialog::TOpenDialog(QObject *owner)
@@ -99,7 +90,7 @@ bool TOpenDialog::Execute()
 
     // Outlives the dialog, which only borrows it.
     NameIconProvider icons;
-    WholeNameFileDialog dialog(ownerWindow(this));
+    WholeNameFileDialog dialog(DialogOwner(this));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&icons);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -148,13 +139,10 @@ bool TOpenDialog::Execute()
     const qsizetype separator = FileName.lastIndexOf(u'/');
     if (separator >= 0)
         InitialDir = FileName.left(separator + 1);
-    dialogClosed(dialog, confirmed);
     return confirmed;
 }
 
 void TOpenDialog::prepareDialog(QFileDialog &) {}
-
-void TOpenDialog::dialogClosed(QFileDialog &, bool) {}
 
 TSaveDialog::TSaveDialog(QObject *owner)
     : TOpenDialog(owner)

@@ -54,8 +54,6 @@ protected:
     // Called with the dialog fully set up from the settings, just before it opens: derived
     // dialogs add their panels or adjust the type list here.
     virtual void prepareDialog(QFileDialog &dialog);
-    // Called once the dialog has closed and the settings have been taken back from it.
-    virtual void dialogClosed(QFileDialog &dialog, bool confirmed);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TOpenDialog::TOpenOptions)

@@ -1,7 +1,7 @@
 #include "fontdialog.h"
 
 #include "dialogs/dialogowner.h"
-#include "dialogs/fontchooser.h"
+#include "dialogs/fontwindow.h"
 
 TFontDialog::TFontDialog(QObject *owner)
     : QObject(owner)
@@ -9,7 +9,7 @@ TFontDialog::TFontDialog(QObject *owner)
 
 bool TFontDialog::Execute()
 {
-    FontChooser dialog(DialogOwner(this));
+    FontWindow dialog(DialogOwner(this));
     dialog.setDescription(Font);
     if (dialog.exec() != QDialog::Accepted)
         return false;

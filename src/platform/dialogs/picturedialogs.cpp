@@ -1,6 +1,7 @@
 #include "picturedialogs.h"
 
 #include "dialogs/picturepreview.h"
+#include "dialogs/qtdialogparts.h"
 #include "graphics/pictureformats.h"
 
 #include <QFileDialog>
@@ -18,7 +19,7 @@ void TOpenPictureDialog::prepareDialog(QFileDialog &dialog)
 {
     // The panel lives and dies with the dialog, so every run starts and ends with it cleared.
     auto *preview = new PicturePreview(&dialog);
-    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"))) {
+    if (auto *splitter = findQtDialogPart<QSplitter>(&dialog, QtDialogParts::fileSplitter)) {
         splitter->addWidget(preview);
         splitter->setStretchFactor(splitter->indexOf(preview), 0);
     } else {

@@ -1,8 +1,6 @@
 #include "form.h"
 
-#include "application/application.h"
 #include "forms/captionfit.h"
-#include "forms/formreader.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -26,9 +24,8 @@ TForm::TForm(QWidget *parent)
         = (QAccessible::installFactory(formAccessible), true);
 }
 
-void TForm::InitInheritedComponent()
+void TForm::Loaded()
 {
-    ReadFormDescriptions(this);
     m_fittedFont = FitCaptions(this);
 }
 
@@ -68,8 +65,6 @@ void TForm::showEvent(QShowEvent *event)
 
 void TForm::closeEvent(QCloseEvent *event)
 {
-    // Closing the main form ends the application; the form itself lives on until the end.
-    if (Application && Application->MainForm == this)
-        Application->Terminate();
     event->accept();
+    emit closed(this);
 }

@@ -4,8 +4,9 @@
 #include <QWidget>
 
 // The base of every form. A derived form's window, components and event bindings come from the
-// descriptions stored for its class chain (see formreader.h); the form only holds one field per
-// component and one method per handler.
+// descriptions stored for its class chain, which the description reader (formreader.h) applies
+// right after construction; the form only holds one field per component and one method per
+// handler.
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -14,13 +15,17 @@ class TForm : public QWidget
 public:
     explicit TForm(QWidget *parent = nullptr);
 
-    // Builds the window from the descriptions of the class chain. Called once, right after
-    // construction, by TApplication::CreateForm.
-    void InitInheritedComponent();
+    // Called by the description reader once the descriptions of the whole class chain are
+    // applied: the captions are fitted to the desktop's font.
+    void Loaded();
 
     // The controls that take focus, in the order Tab walks them.
-    const QList<QWidget *> &TabOrderList() const { return m_tabOrder; }
     void SetTabOrderList(const QList<QWidget *> &controls);
+
+signals:
+    // The form's window has been closed; its owner decides what that ends (the application ends
+    // the run when it is the main form). The form itself lives on.
+    void closed(TForm *form);
 
 protected:
     bool event(QEvent *event) override;

@@ -1,7 +1,5 @@
 #include "formreader.h"
 
-#include "application/application.h"
-#include "forms/componentregistry.h"
 #include "forms/form.h"
 #include "graphics/color.h"
 #include "graphics/font.h"
@@ -22,6 +20,26 @@
 bool RequireDerivedFormResource = false;
 
 namespace {
+
+ComponentFactory &componentFactory()
+{
+    static ComponentFactory factory;
+    return factory;
+}
+
+HandlerFailureHook &handlerFailureHook()
+{
+    static HandlerFailureHook hook;
+    return hook;
+}
+
+void handlerFailed(std::exception_ptr failure)
+{
+    if (const HandlerFailureHook &hook = handlerFailureHook())
+        hook(failure);
+    else
+        qCritical("A handler failed, and no error report is installed");
+}
 
 // Integer constants that descriptions write by name.
 std::optional<int> identToInt(const QString &name)
@@ -88,7 +106,8 @@ private:
         const QString name = settings.value(QLatin1String("Name")).toString();
         if (name.isEmpty())
             fail(QStringLiteral("a component of class \"%1\" has no name").arg(className));
-        QObject *component = CreateComponent(className, m_form);
+        const ComponentFactory &create = componentFactory();
+        QObject *component = create ? create(className, m_form) : nullptr;
         if (!component)
             fail(QStringLiteral("class \"%1\" of %2 not found").arg(className, name));
         component->setObjectName(name);
@@ -185,7 +204,7 @@ private:
             try {
                 method.invoke(form, Qt::DirectConnection, Q_ARG(QObject *, button));
             } catch (...) {
-                Application->HandleException(std::current_exception());
+                handlerFailed(std::current_exception());
             }
         });
     }
@@ -344,4 +363,15 @@ void ReadFormDescriptions(TForm *form)
                            "RequireDerivedFormResource.")
                 .arg(QLatin1String(form->metaObject()->className())));
     }
+    form->Loaded();
+}
+
+void setComponentFactory(ComponentFactory factory)
+{
+    componentFactory() = std::move(factory);
+}
+
+void setHandlerFailureHook(HandlerFailureHook hook)
+{
+    handlerFailureHook() = std::move(hook);
 }

@@ -12,9 +12,9 @@ TPicture::TPicture(QObject *parent)
     : QObject(parent)
 {}
 
-void TPicture::LoadFromFile(const QString &FileName)
+void TPicture::LoadFromFile(const QString &fileName)
 {
-    LoadedPicture loaded = LoadPictureFile(FileName);
+    LoadedPicture loaded = LoadPictureFile(fileName);
     m_format = loaded.format;
     m_image = std::move(loaded.image);
     m_bytes = std::move(loaded.data);
@@ -22,13 +22,13 @@ void TPicture::LoadFromFile(const QString &FileName)
     emit changed();
 }
 
-void TPicture::SaveToFile(const QString &FileName, const QString &FileFormat) const
+void TPicture::SaveToFile(const QString &fileName, const QString &fileFormat) const
 {
     if (isEmpty())
         return;
-    const QString extension = FileFormat.isEmpty() ? PictureFileExtension(FileName) : FileFormat;
+    const QString extension = fileFormat.isEmpty() ? PictureFileExtension(fileName) : fileFormat;
     // Everything is encoded before the file is touched, so a refused save leaves it as it was.
-    SaveBytesToFile(FileName, encodedFor(extension.toLower()));
+    SaveBytesToFile(fileName, encodedFor(extension.toLower()));
 }
 
 QByteArray TPicture::encodedFor(const QString &extension) const

@@ -19,18 +19,17 @@ public:
 
     // Replaces the picture with the one read from the file; on failure the picture stays as it
     // was.
-    void LoadFromFile(const QString &FileName);
-    // Writes the picture in the format the extension of `FileName` names (or `FileFormat`, an
+    void LoadFromFile(const QString &fileName);
+    // Writes the picture in the format the extension of `fileName` names (or `fileFormat`, an
     // extension, when given): its own bytes for its own format or no extension, a conversion
     // between bitmap-type formats otherwise. With no picture nothing is written and no file is
     // touched. The target is replaced only once the whole picture is written.
-    void SaveToFile(const QString &FileName, const QString &FileFormat = QString()) const;
+    void SaveToFile(const QString &fileName, const QString &fileFormat = QString()) const;
 
     bool isEmpty() const { return m_image.isNull(); }
     int Width() const { return m_image.width(); }
     int Height() const { return m_image.height(); }
     const QImage &image() const { return m_image; }
-    const PictureFormat *format() const { return m_format; }
     const QByteArray &bytes() const { return m_bytes; }
     // The file the picture was read from.
     const QString &fileName() const { return m_fileName; }

@@ -283,7 +283,7 @@ QSize GifFrameSize(QByteArrayView d)
     return QSize(le16(d, p + 4), le16(d, p + 6));
 }
 
-bool IcnsIsSound(QByteArrayView d)
+bool IcnsIsComplete(QByteArrayView d)
 {
     // Every entry, and every entry the table of contents names, must be at least its own header
     // long and lie within the file: Qt's codec reads whatever length an entry gives, and reads

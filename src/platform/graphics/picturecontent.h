@@ -24,7 +24,7 @@ bool BmpIsComplete(QByteArrayView data);
 bool JpegIsComplete(QByteArrayView data);
 bool GifIsComplete(QByteArrayView data);
 // Whether the entry lengths of an Apple icon file fit in it, which Qt's codec takes on trust.
-bool IcnsIsSound(QByteArrayView data);
+bool IcnsIsComplete(QByteArrayView data);
 
 // The size Qt's GIF codec decodes the first image into: the logical screen, grown to hold the
 // first image where it reaches beyond it. Qt reports the smaller size beforehand.

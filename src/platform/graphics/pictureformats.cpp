@@ -18,7 +18,7 @@ const std::array<PictureFormat, 10> formats{{
      .canWrite = true,
      .startsLike = StartsLikeBmp,
      .wrongStartMessage = wrongImageFormat,
-     .isSound = BmpIsComplete},
+     .isComplete = BmpIsComplete},
     {.description = QStringLiteral("Pixmap"),
      .extensions = QStringLiteral("xpm"),
      .family = PictureFamily::Bitmap,
@@ -59,7 +59,7 @@ const std::array<PictureFormat, 10> formats{{
      .canWrite = true,
      .startsLike = StartsLikeIcns,
      .wrongStartMessage = QStringLiteral("Stream is not an ICNS type"),
-     .isSound = IcnsIsSound,
+     .isComplete = IcnsIsComplete,
      .decodedSize = IcnsLargestSize},
     {.description = QStringLiteral("Cursor"),
      .extensions = QStringLiteral("cur"),
@@ -78,7 +78,7 @@ const std::array<PictureFormat, 10> formats{{
      .startsLike = StartsLikeJpeg,
      .wrongStartMessage = QStringLiteral("JPEG error"),
      .decodeMessage = QStringLiteral("JPEG error"),
-     .isSound = JpegIsComplete},
+     .isComplete = JpegIsComplete},
     {.description = QStringLiteral("Tagged Image File Format"),
      .extensions = QStringLiteral("tif;tiff"),
      .family = PictureFamily::Bitmap,
@@ -93,7 +93,7 @@ const std::array<PictureFormat, 10> formats{{
      .canWrite = false,
      .startsLike = StartsLikeGif,
      .wrongStartMessage = wrongImageFormat,
-     .isSound = GifIsComplete,
+     .isComplete = GifIsComplete,
      .decodedSize = GifCanvasSize,
      .codedSize = GifFrameSize},
 }};
@@ -155,8 +155,7 @@ QString PictureDialogFilter()
         entries << QStringLiteral("%1 (%2)|%2").arg(format.description, mask);
         all << mask;
     }
-    if (formats.size() > 1)
-        entries.prepend(QStringLiteral("Graphic (%1)|%1").arg(all.join(u';')));
+    entries.prepend(QStringLiteral("Graphic (%1)|%1").arg(all.join(u';')));
     const QString allFiles = QStringLiteral("*.*");
     entries << QStringLiteral("All files (%1)|%2|%3").arg(allFiles, allFiles, QString());
     return entries.join(u'|');

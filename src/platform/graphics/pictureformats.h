@@ -39,7 +39,7 @@ struct PictureFormat
     // For codecs that accept truncated data without a word, or trust their file's structure:
     // whether the data holds the whole picture in a structure the codec can be given. Null when
     // the codec itself rejects such data.
-    bool (*isSound)(QByteArrayView data) = nullptr;
+    bool (*isComplete)(QByteArrayView data) = nullptr;
     // The size the codec decodes into, for codecs that report less before decoding. Null when
     // the size the codec reports is the one it decodes.
     QSize (*decodedSize)(QByteArrayView data) = nullptr;

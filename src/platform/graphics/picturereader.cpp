@@ -18,11 +18,6 @@ constexpr qint64 bombCheckFloor = 16'000'000;
 // on one bit per pixel gives some 8000, and there is room above that for run-length and fax
 // codings of blank pages.
 constexpr qint64 maxPixelsPerFileByte = 16384;
-// Qt's own ceiling on one decoded image, in megabytes: our pixel limit at four bytes a pixel,
-// pictures of 16 bits a channel (eight bytes a pixel) up to 128 megapixels. It also stops codecs
-// whose header gives no size.
-constexpr int qtAllocationLimitMB = 1024;
-
 QByteArray readWhole(QFile &file)
 {
     const qint64 size = file.size();
@@ -106,8 +101,6 @@ void decode(LoadedPicture &picture, QSize fitInto)
     if (!format.wrongStartMessage.isEmpty() && !format.startsLike(picture.data))
         throw EInvalidGraphic(format.wrongStartMessage);
 
-    // Raised from Qt's default, which would refuse ordinary large photographs.
-    QImageReader::setAllocationLimit(qtAllocationLimitMB);
     QBuffer buffer;
     buffer.setData(picture.data);
     buffer.open(QIODevice::ReadOnly);
@@ -123,7 +116,7 @@ void decode(LoadedPicture &picture, QSize fitInto)
     const QSize coded = format.codedSize ? format.codedSize(picture.data) : QSize();
     if (decoded.isValid())
         checkClaimedSize(decoded, coded.isValid() ? coded : decoded, picture.data.size());
-    if (format.isSound && !format.isSound(picture.data))
+    if (format.isComplete && !format.isComplete(picture.data))
         reject(QStringLiteral("The picture file is incomplete or damaged"));
 
     // A two-colour picture is decoded whole (a bit a pixel) and reduced in colour below.
@@ -142,6 +135,16 @@ void decode(LoadedPicture &picture, QSize fitInto)
 }
 
 } // namespace
+
+void initPictureDecoding()
+{
+    // Qt's own ceiling on one decoded image, in megabytes: our pixel limit at four bytes a pixel,
+    // pictures of 16 bits a channel (eight bytes a pixel) up to 128 megapixels. Raised from Qt's
+    // default, which would refuse ordinary large photographs; it also stops codecs whose header
+    // gives no size.
+    constexpr int qtAllocationLimitMB = 1024;
+    QImageReader::setAllocationLimit(qtAllocationLimitMB);
+}
 
 LoadedPicture LoadPictureFile(const QString &fileName, QSize fitInto)
 {

@@ -23,6 +23,10 @@ struct LoadedPicture
     QSize size; // the picture's own size; the image is smaller when reduced to fit
 };
 
+// Sets Qt's own limit on the memory of one decoded image to fit the limits above. Called once at
+// start-up, by TApplication, before any picture is decoded.
+void initPictureDecoding();
+
 // Reads the file and decodes it: the format comes from the extension, or from the content when
 // the name has none. With a valid `fitInto`, a picture larger than it is decoded reduced
 // proportionally to fit, in the cheapest way its codec offers. Of the pictures in an icon-type

@@ -16,12 +16,12 @@ class QListWidget;
 // The font dialog's window: the faces, their styles and their sizes, each an edit line over a
 // list; the effects (strike-out, underline, text colour); the script, which names the character
 // set; and a sample that shows the choice as the text will look.
-class FontChooser : public QDialog
+class FontWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit FontChooser(QWidget *parent = nullptr);
+    explicit FontWindow(QWidget *parent = nullptr);
 
     // Shows `font`. The face "default", height 0 and a default colour show the platform's own.
     void setDescription(const TFont &font);

@@ -1,4 +1,4 @@
-#include "fontchooser.h"
+#include "fontwindow.h"
 
 #include "dialogs/colorbox.h"
 
@@ -94,7 +94,7 @@ QString sizeText(double points)
 
 } // namespace
 
-FontChooser::FontChooser(QWidget *parent)
+FontWindow::FontWindow(QWidget *parent)
     : QDialog(parent)
     , m_familyEdit(new QLineEdit)
     , m_familyList(new QListWidget)
@@ -133,7 +133,7 @@ FontChooser::FontChooser(QWidget *parent)
     setDescription(TFont());
 }
 
-void FontChooser::layOut()
+void FontWindow::layOut()
 {
     auto *grid = new QGridLayout(this);
     const auto addColumn
@@ -180,7 +180,7 @@ void FontChooser::layOut()
     grid->addWidget(m_buttons, 4, 0, 1, 3);
 }
 
-void FontChooser::connectParts()
+void FontWindow::connectParts()
 {
     for (auto [edit, list] :
          {std::pair(m_familyEdit, m_familyList), std::pair(m_styleEdit, m_styleList)}) {
@@ -232,13 +232,13 @@ void FontChooser::connectParts()
         refresh();
     });
     for (QCheckBox *box : {m_strikeOut, m_underline})
-        connect(box, &QCheckBox::toggled, this, &FontChooser::refresh);
-    connect(m_color, &QComboBox::currentIndexChanged, this, &FontChooser::refresh);
+        connect(box, &QCheckBox::toggled, this, &FontWindow::refresh);
+    connect(m_color, &QComboBox::currentIndexChanged, this, &FontWindow::refresh);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void FontChooser::setDescription(const TFont &font)
+void FontWindow::setDescription(const TFont &font)
 {
     m_given = font;
     {
@@ -277,7 +277,7 @@ void FontChooser::setDescription(const TFont &font)
     refresh();
 }
 
-TFont FontChooser::description() const
+TFont FontWindow::description() const
 {
     QFont face;
     if (const QListWidgetItem *family = m_familyList->currentItem())
@@ -300,7 +300,7 @@ TFont FontChooser::description() const
     return chosen;
 }
 
-void FontChooser::fillFamilies()
+void FontWindow::fillFamilies()
 {
     QStringList families;
     for (const QString &family : QFontDatabase::families()) {
@@ -312,7 +312,7 @@ void FontChooser::fillFamilies()
     m_familyList->addItems(families);
 }
 
-void FontChooser::familyChanged()
+void FontWindow::familyChanged()
 {
     {
         QScopedValueRollback filling(m_filling, true);
@@ -323,7 +323,7 @@ void FontChooser::familyChanged()
     refresh();
 }
 
-void FontChooser::fillStyles()
+void FontWindow::fillStyles()
 {
     m_styleList->clear();
     const QListWidgetItem *familyItem = m_familyList->currentItem();
@@ -375,7 +375,7 @@ void FontChooser::fillStyles()
     m_styleList->setCurrentRow(best);
 }
 
-void FontChooser::fillSizes()
+void FontWindow::fillSizes()
 {
     m_sizeList->clear();
     const QListWidgetItem *family = m_familyList->currentItem();
@@ -390,7 +390,7 @@ void FontChooser::fillSizes()
     selectTypedSize();
 }
 
-void FontChooser::selectTypedSize()
+void FontWindow::selectTypedSize()
 {
     const std::optional<double> points = typedSize();
     QListWidgetItem *match = nullptr;
@@ -403,7 +403,7 @@ void FontChooser::selectTypedSize()
     m_sizeList->setCurrentItem(match);
 }
 
-void FontChooser::fillScripts()
+void FontWindow::fillScripts()
 {
     m_script->clear();
     const QListWidgetItem *family = m_familyList->currentItem();
@@ -426,7 +426,7 @@ void FontChooser::fillScripts()
     m_charSet = m_script->currentData().toInt();
 }
 
-void FontChooser::refresh()
+void FontWindow::refresh()
 {
     const TFont chosen = description();
     m_sample->setFont(chosen.toQFont(QApplication::font()));
@@ -442,7 +442,7 @@ void FontChooser::refresh()
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(valid);
 }
 
-bool FontChooser::eventFilter(QObject *watched, QEvent *event)
+bool FontWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Up, down and the page keys in an edit line move through the list below it.
     if (event->type() == QEvent::KeyPress) {
@@ -461,7 +461,7 @@ bool FontChooser::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void FontChooser::showEvent(QShowEvent *event)
+void FontWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The lists were filled while hidden: bring what they show into view.
@@ -471,7 +471,7 @@ void FontChooser::showEvent(QShowEvent *event)
     }
 }
 
-void FontChooser::typedInto(QLineEdit *edit, QListWidget *list)
+void FontWindow::typedInto(QLineEdit *edit, QListWidget *list)
 {
     {
         QScopedValueRollback typing(m_typingInto, edit);
@@ -485,7 +485,7 @@ void FontChooser::typedInto(QLineEdit *edit, QListWidget *list)
     refresh();
 }
 
-std::optional<double> FontChooser::typedSize() const
+std::optional<double> FontWindow::typedSize() const
 {
     QString text = m_sizeEdit->text();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -496,7 +496,7 @@ std::optional<double> FontChooser::typedSize() const
     return points;
 }
 
-bool FontChooser::matches(QLineEdit *edit, QListWidget *list) const
+bool FontWindow::matches(QLineEdit *edit, QListWidget *list) const
 {
     const QListWidgetItem *item = list->currentItem();
     return item && !edit->text().isEmpty()

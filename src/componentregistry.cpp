@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "componentregistry.h"
 
 #include "controls/button.h"
@@ -11,6 +12,7 @@
 #include "dialogs/fontdialog.h"
 #include "dialogs/picturedialogs.h"
 #include "forms/form.h"
+#include "forms/formreader.h"
 
 #include <array>
 
@@ -43,9 +45,14 @@ constexpr std::array componentClasses{
     ComponentClass{"TCalculatorDialog", create<TCalculatorDialog>},
 };
 
+[[maybe_unused]] const bool installed = [] {
+    setComponentFactory(createComponent);
+    return true;
+}();
+
 } // namespace
 
-QObject *CreateComponent(const QString &className, TForm *form)
+QObject *createComponent(const QString &className, TForm *form)
 {
     for (const ComponentClass &entry : componentClasses) {
         if (className == QLatin1String(entry.name))
