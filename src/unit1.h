@@ -4,13 +4,23 @@
 // picture area Image1, with eight dialog components. The window, its components and the binding
 // of each button to its handler come from the form description unit1.json; this class holds
 // one field per component and one handler per button, each a few lines that call the
-// components. Everything the components do lives in the platform layer (src/platform):
-//   application  TApplication, the error report and the message boxes
-//   forms        TForm and the description reader
-//   controls     TButton, TLabel, TMemo with its Lines, TImage
-//   dialogs      file, colour, font, calendar, calculator and picture dialogs
-//   graphics     TColor, TFont, TPicture and the picture format list
-//   sysutils     failures, file tests, text files, number and date text
+// components. Everything the components do lives in the platform layer; README's Layout gives
+// its folders and the layers they stand in.
+//
+//   button    caption                          handler        command
+//   Button1   "Открыть текстовый файл №1"      Button1Click   open a text file (own file types)
+//   Button3   "Открыть текстовый файл №2"      Button3Click   load MyText.txt
+//   Button2   "Открыть текстовый файл №3"      Button2Click   open a text file (types as they are)
+//   Button4   "Сохранить текстовый файл"       Button4Click   save the text
+//   Button5   "Задать цвет фона для текста"    Button5Click   the text area's background colour
+//   Button6   "Задать шрифт для текста"        Button6Click   the text area's font
+//   Button7   "Добавить дату"                  Button7Click   append a day from the calendar
+//   Button8   "Показать калькулятор"           Button8Click   append the calculator's number
+//   Button9   "Открыть изображение"            Button9Click   open a picture
+//   Button10  "Сохранить изображение"          Button10Click  save the picture
+//
+// The composition root beside it (componentregistry.h) is the one place that knows every
+// component class a description may name.
 
 #include "controls/button.h"
 #include "controls/image.h"
