@@ -4,6 +4,7 @@
 #include "application/qttranslations.h"
 #include "application/qtusersettings.h"
 #include "application/windowsystemstart.h"
+#include "controls/imageaccessible.h"
 #include "forms/form.h"
 #include "graphics/picturereader.h"
 #include "sysutils/exceptions.h"
@@ -41,6 +42,7 @@ TApplication::TApplication(int &argc, char **argv)
     // Qt's dialogs and boxes in the user's language.
     InstallQtTranslations(QLocale());
     initPictureDecoding();
+    RegisterImageAccessible();
     // Only closing the main form ends the loop.
     setQuitOnLastWindowClosed(false);
     // A failure in a bound handler is reported as one anywhere else in the loop would be.

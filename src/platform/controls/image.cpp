@@ -1,6 +1,6 @@
 #include "image.h"
 
-#include "controls/imageaccessible.h"
+#include "controls/picturedescription.h"
 #include "graphics/picture.h"
 
 #include <QPainter>
@@ -10,7 +10,6 @@ TImage::TImage(QWidget *parent)
     , Picture(new TPicture(this))
 {
     setFocusPolicy(Qt::NoFocus);
-    RegisterImageAccessible();
     setAccessibleName(QStringLiteral("Рисунок"));
     setAccessibleDescription(PictureDescription(*Picture));
     connect(Picture, &TPicture::changed, this, &TImage::pictureChanged);

@@ -5,21 +5,8 @@
 #include "graphics/picture.h"
 
 #include <QAccessibleWidget>
-#include <QFileInfo>
 
 namespace {
-
-// "пиксель", "пикселя" or "пикселей", as the number before it asks.
-QString pixels(int count)
-{
-    const int ones = count % 10;
-    const int tens = count % 100;
-    if (ones == 1 && tens != 11)
-        return QStringLiteral("пиксель");
-    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
-        return QStringLiteral("пикселя");
-    return QStringLiteral("пикселей");
-}
 
 class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterface
 {
@@ -58,17 +45,6 @@ QAccessibleInterface *imageAccessible(const QString &className, QObject *object)
 }
 
 } // namespace
-
-QString PictureDescription(const TPicture &picture)
-{
-    if (picture.isEmpty())
-        return QStringLiteral("Нет рисунка");
-    return QStringLiteral("%1, %2 на %3 %4")
-        .arg(QFileInfo(picture.fileName()).fileName())
-        .arg(picture.Width())
-        .arg(picture.Height())
-        .arg(pixels(picture.Height()));
-}
 
 void RegisterImageAccessible()
 {

@@ -1,14 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
-
-class TImage;
-class TPicture;
-
-// What the picture area tells assistive technologies: it is an image, and its description says
-// what it shows, "Нет рисунка" or the file's name and the picture's size in pixels.
-QString PictureDescription(const TPicture &picture);
-
-// Makes the picture areas known to assistive technologies as images. Safe to call again.
+// Makes the picture areas known to assistive technologies as images, with the description
+// TImage keeps (picturedescription.h). Called once at start-up, by TApplication; safe to call
+// again.
 void RegisterImageAccessible();

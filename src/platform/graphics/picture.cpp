@@ -18,7 +18,7 @@ void TPicture::LoadFromFile(const QString &fileName)
     m_format = loaded.format;
     m_image = std::move(loaded.image);
     m_bytes = std::move(loaded.data);
-    m_fileName = FileName;
+    m_fileName = fileName;
     emit changed();
 }
 
