@@ -63,6 +63,8 @@ private slots:
     void anotherOwnersFileKeepsOwnerAndGroup();
     void fileInAReadOnlyFolder_data();
     void fileInAReadOnlyFolder();
+    void groupTheSaverIsNotIn_data();
+    void groupTheSaverIsNotIn();
 
 private:
     static void addKinds();
@@ -200,6 +202,50 @@ void TestKeptFiles::fileInAReadOnlyFolder()
     QCOMPARE(entriesOf(folder), QStringList{QFileInfo(target).fileName()});
     // The copy of the old content, made in the user's temporary folder, is gone.
     QCOMPARE(entriesOf(QDir::tempPath()).filter(".saved."), tempBefore.filter(".saved."));
+}
+
+void TestKeptFiles::groupTheSaverIsNotIn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text") << "text";
+    QTest::newRow("picture") << "picture";
+}
+
+void TestKeptFiles::groupTheSaverIsNotIn()
+{
+    QFETCH(QString, kind);
+    if (::geteuid() != 0)
+        QSKIP("only root may run the save as another user");
+
+    // A file of user 12345's own that belongs to a group the user is not in: a new file could
+    // not be given that group.
+    const bool text = kind == "text";
+    const QByteArray content
+        = text ? QByteArray("новый текст\r\n") : Fixture::encoded(Fixture::quarters(9, 6), "bmp");
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0711), 0);
+    const QString source = path(text ? "source.txt" : "source.bmp");
+    QVERIFY(writeFile(source, content));
+    QVERIFY(QDir(m_dir->path()).mkdir("shared"));
+    const QString folder = path("shared");
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString target = folder + (text ? "/saved.txt" : "/saved.bmp");
+    QVERIFY(writeFile(target, "old content"));
+    QCOMPARE(::chown(QFile::encodeName(target).constData(), 12345, 0), 0);
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0664), 0);
+
+    QProcess child;
+    child.start(QStringLiteral("setpriv"),
+                {"--reuid=12345", "--regid=12345", "--clear-groups", "--",
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/savechild"), kind,
+                 source, target});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), QString("saving\nsaved"));
+    QCOMPARE(readFile(target), content);
+    const struct stat info = statOf(target);
+    QCOMPARE(info.st_uid, uid_t(12345));
+    QCOMPARE(info.st_gid, gid_t(0));
+    QCOMPARE(info.st_mode & 07777, mode_t(0664));
+    QCOMPARE(entriesOf(folder), QStringList{QFileInfo(target).fileName()});
 }
 
 PLATFORM_TEST_MAIN(TestKeptFiles)
