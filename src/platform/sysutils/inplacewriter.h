@@ -12,7 +12,8 @@
 // is put back; the copy goes once the file holds either the whole new content or the old one.
 //
 //   InPlaceWriter file(path, fileName);  // EFCreateError(fileName): cannot be opened for reading
-//                                        // and writing; EWriteError: no room for the copy
+//                                        // and writing, or no file for the copy can be made;
+//                                        // EWriteError: no room for the copy
 //   file.write(data, size);              // EWriteError when not every byte is written
 //   file.commit();                       // EWriteError when the content does not reach the disk
 class InPlaceWriter
