@@ -182,9 +182,11 @@ void TestKeptFiles::fileInAReadOnlyFolder()
 
     // The child may not make a file in the folder, as the save would to replace the target.
     std::unique_ptr<QProcess> probe(
-        startWithoutOverride(QStringLiteral("touch"), {folder + "/probe"}));
+        startWithoutOverride(QStringLiteral("sh"),
+                             {"-c", "touch \"$1\" 2>/dev/null && echo writable || echo refused",
+                              "sh", folder + "/probe"}));
     QVERIFY(probe->waitForFinished(30000));
-    QVERIFY2(probe->exitCode() != 0, "the folder is writable for the save after all");
+    QCOMPARE(probe->readAllStandardOutput().trimmed(), QByteArray("refused"));
 
     std::unique_ptr<QProcess> child(
         startWithoutOverride(QCoreApplication::applicationDirPath() + QStringLiteral("/savechild"),
