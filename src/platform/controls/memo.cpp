@@ -51,9 +51,9 @@ void TMemo::SetWordWrap(bool on)
 QMimeData *TMemo::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
-    auto *data = new QMimeData;
-    data->setText(Lines->textBetween(cursor.selectionStart(), cursor.selectionEnd(), u"\n"));
-    return data;
+    auto *mime = new QMimeData;
+    mime->setText(Lines->textBetween(cursor.selectionStart(), cursor.selectionEnd(), u"\n"));
+    return mime;
 }
 
 void TMemo::insertFromMimeData(const QMimeData *source)
