@@ -58,6 +58,7 @@ private slots:
     void oddNamesForPictures();
     void longLines_data();
     void longLines();
+    void pixelsPastThePaletteConvert();
 
 private:
     static void addOddNames();
@@ -343,6 +344,37 @@ void TestHostileInputs::oddNamesForPictures()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
              (QStringList{name + ".bmp", name + ".png"}));
     QCOMPARE(QImage(target, "bmp").size(), QSize(12, 9));
+}
+
+void TestHostileInputs::pixelsPastThePaletteConvert()
+{
+    // A 4 x 1 bitmap of 8 bits a pixel with a palette of two colours, red and blue, whose last
+    // two pixels name entries 200 and 255.
+    const QByteArray bitmap = QByteArray::fromHex("424d42000000000000003e000000" // file header
+                                                  "28000000040000000100000001000800"
+                                                  "000000000400000013"
+                                                  "0b0000130b00000200000000000000" // 2 colours
+                                                  "0000ff00ff000000" // red, blue
+                                                  "0001c8ff");
+    const QString source = path("past.bmp");
+    QVERIFY(writeFile(source, bitmap));
+    QCOMPARE(runFileCommand(m_form->Button9, source), QString());
+    QCOMPARE(m_form->Image1->Picture->Width(), 4);
+
+    // Every conversion reads the palette for each pixel; the new file names only its own
+    // colours, and the pixels without one are black.
+    for (const char *extension : {"png", "jpg", "ppm", "xpm", "tif"}) {
+        const QString target = path(QStringLiteral("past-copy.") + extension);
+        QCOMPARE(runFileCommand(m_form->Button10, target), QString());
+        const QImage back(target);
+        QCOMPARE(back.size(), QSize(4, 1));
+        if (back.format() == QImage::Format_Indexed8) {
+            for (int x = 0; x < back.width(); ++x)
+                QVERIFY2(back.pixelIndex(x, 0) < back.colorCount(), extension);
+        }
+        if (QByteArrayView(extension) != "jpg")
+            QCOMPARE(QColor(back.pixel(3, 0)), QColor(Qt::black));
+    }
 }
 
 void TestHostileInputs::longLines_data()

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace {
 
 // Below this size a picture is decoded whatever its file claims: the memory is small and the
@@ -71,6 +73,25 @@ QImage reduced(const QImage &image, QSize fitInto)
     return colours.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// Some codecs (BMP's, for one) leave pixels whose index lies past the picture's palette, and Qt's
+// writers look such an index up all the same, reading past the palette (the JPEG writer crashes
+// on it): those pixels get black entries of their own.
+void completePalette(QImage &image)
+{
+    if (image.format() != QImage::Format_Indexed8)
+        return;
+    int highest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *row = image.constScanLine(y);
+        highest = std::max<int>(highest, *std::max_element(row, row + image.width()));
+    }
+    if (highest < image.colorCount())
+        return;
+    QList<QRgb> palette = image.colorTable();
+    palette.resize(highest + 1, qRgb(0, 0, 0));
+    image.setColorTable(palette);
+}
+
 // Of several pictures in one file, positions the reader at the largest its headers name.
 void jumpToLargest(QImageReader &reader)
 {
@@ -128,6 +149,7 @@ void decode(LoadedPicture &picture, QSize fitInto)
         reader.setScaledSize(claimed.scaled(fitInto, Qt::KeepAspectRatio).expandedTo({1, 1}));
     if (!reader.read(&picture.image))
         reject(reader.errorString());
+    completePalette(picture.image);
     picture.size = claimed.isValid() ? claimed : picture.image.size();
     if (fitInto.isValid() && !reduce
         && (picture.image.width() > fitInto.width() || picture.image.height() > fitInto.height()))
