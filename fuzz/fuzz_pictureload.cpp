@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         picture.LoadFromFile(path);
     } catch (const Exception &e) {
+        FailureOutcome(e.Message);
         if (e.Message.isEmpty())
             FuzzPropertyFailed(QStringLiteral("a failure without a message"));
         if (!picture.isEmpty())
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (picture.isEmpty() || picture.Width() <= 0 || picture.Height() <= 0)
         FuzzPropertyFailed(QStringLiteral("a load succeeded without a picture"));
+    PictureOutcome(picture.image());
     if (picture.bytes() != QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)))
         FuzzPropertyFailed(QStringLiteral("the picture does not keep the bytes it was read from"));
     return 0;

@@ -1,14 +1,12 @@
 // Writes the seed corpora of the fuzz targets: makecorpora <output folder> <form description>.
-// Pictures are drawn here and written with Qt's own writers; the GIF is built by hand, since Qt
-// has no GIF writer.
+// Pictures are drawn here and written with Qt's own writers, or built by hand for the variants
+// Qt cannot write (see pictureseeds).
 
-#include <QBuffer>
+#include "pictureseeds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QImageWriter>
-#include <QPainter>
 #include <cstdio>
 
 namespace {
@@ -18,42 +16,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(bytes) == bytes.size();
-}
-
-QImage drawing(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, width / 2, height, QColor(200, 30, 30));
-    painter.fillRect(width / 2, 0, width - width / 2, height / 2, QColor(30, 30, 200, 128));
-    return image;
-}
-
-QByteArray encoded(const QImage &image, const QByteArray &codec, const QByteArray &subType = {})
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, codec);
-    if (!subType.isEmpty())
-        writer.setSubType(subType);
-    QImage source = image;
-    if (codec == "pbm")
-        source = image.convertToFormat(QImage::Format_Mono);
-    else if (codec == "pgm")
-        source = image.convertToFormat(QImage::Format_Grayscale8);
-    if (!writer.write(source))
-        std::fprintf(stderr, "no %s writer: %s\n", codec.constData(),
-                     qPrintable(writer.errorString()));
-    return bytes;
-}
-
-// A 1 x 1 GIF89a with a two-colour palette and a transparent pixel.
-QByteArray gif()
-{
-    return QByteArray::fromHex("47494638396101000100800000ffffff00000021f904010000000"
-                               "02c00000000010001000002024401003b");
 }
 
 } // namespace
@@ -86,32 +48,18 @@ int main(int argc, char *argv[])
     ok &= writeFile(text + "separators", QByteArrayLiteral("a\u2028b\u2029c\0d"));
     ok &= writeFile(text + "long", QByteArray(20000, 'x'));
 
-    const QImage small = drawing(7, 5);
-    const QImage icon = drawing(16, 16);
-    // codec, extension, picture format position in the picture format list
-    const struct
-    {
-        const char *codec;
-        const char *extension;
-        int position;
-        const QImage &image;
-    } seeds[] = {
-        {"bmp", "bmp", 0, small}, {"xpm", "xpm", 1, small},  {"png", "png", 2, small},
-        {"pbm", "pbm", 3, small}, {"pgm", "pbm", 3, small},  {"ppm", "pbm", 3, small},
-        {"ico", "ico", 4, icon},  {"icns", "icns", 5, icon}, {"cur", "cur", 6, icon},
-        {"jpg", "jpg", 7, small}, {"tif", "tif", 8, small},
-    };
+    // The loading target of the format, the probing one, and the saving one, which takes the
+    // format's position first. The saving target converts each picture it loads to every other
+    // format: only the small seeds, so that a run of it stays quick.
     const QString save = folder("picturesave");
-    for (const auto &seed : seeds) {
-        const QByteArray bytes = encoded(seed.image, seed.codec);
-        ok &= !bytes.isEmpty();
-        const QString name = QString::fromLatin1(seed.codec);
-        ok &= writeFile(folder(QStringLiteral("pictureload_") + seed.extension) + name, bytes);
-        ok &= writeFile(folder("pictureload_none") + name, bytes);
-        ok &= writeFile(save + name, char(seed.position) + bytes);
+    constexpr qsizetype smallSeed = 512;
+    for (const PictureSeed &seed : PictureSeeds()) {
+        const QString name = seed.extension + u'-' + seed.name;
+        ok &= !seed.bytes.isEmpty();
+        ok &= writeFile(folder("pictureload_" + seed.extension) + name, seed.bytes);
+        ok &= writeFile(folder("pictureload_none") + name, seed.bytes);
+        if (seed.bytes.size() <= smallSeed)
+            ok &= writeFile(save + name, char(seed.position) + seed.bytes);
     }
-    ok &= writeFile(folder("pictureload_gif") + "gif", gif());
-    ok &= writeFile(folder("pictureload_none") + "gif", gif());
-    ok &= writeFile(save + "gif", char(9) + gif());
     return ok ? 0 : 1;
 }
