@@ -1,10 +1,10 @@
 #include "dialogs/filedialogs.h"
 #include "filedialogdriver.h"
+#include "files.h"
 #include "modal.h"
 #include "testmain.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 
@@ -108,9 +108,7 @@ void TestFileDialogs::confirmedNameIsTakenBack()
 void TestFileDialogs::cancelledRunKeepsSelectedTypeAndItem()
 {
     QVERIFY(QDir(m_dir.path()).mkdir("sub"));
-    QFile file(m_dir.filePath("sub/picked.pas"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QVERIFY(writeFile(m_dir.filePath("sub/picked.pas"), {}));
 
     TOpenDialog component;
     component.Filter = "Текстовые файлы|*.txt|Файлы Паскаля|*.pas";
@@ -143,9 +141,7 @@ void TestFileDialogs::cancelWithoutSelectionChangesNothing()
 void TestFileDialogs::saveReplacesWithoutQuestion()
 {
     const QString existing = m_dir.filePath("existing.txt");
-    QFile file(existing);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QVERIFY(writeFile(existing, {}));
 
     TSaveDialog component;
     component.InitialDir = m_dir.path() + '/';

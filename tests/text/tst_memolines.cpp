@@ -1,10 +1,11 @@
+#include "files.h"
 #include "modal.h"
 #include "sysutils/exceptions.h"
 #include "testmain.h"
 #include "unit1.h"
 
 #include <QClipboard>
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextBlock>
 
@@ -39,10 +40,7 @@ void TestMemoLines::init()
 void TestMemoLines::load(const QByteArray &bytes)
 {
     const QString fileName = m_dir.filePath("in.txt");
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
+    QVERIFY(writeFile(fileName, bytes));
     m_form->Memo1->Lines->LoadFromFile(fileName);
 }
 

@@ -39,9 +39,7 @@ void TestSafeFile::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    QFile old(m_dir->filePath("old.txt"));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    QCOMPARE(old.write("old"), 3);
+    QVERIFY(writeFile(m_dir->filePath("old.txt"), "old"));
 }
 
 QByteArray TestSafeFile::read(const QString &name) const
