@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture loading and the picture area's repaint, each timed against a baseline in the same run:
 //   load:    TPicture::LoadFromFile of a 24-megapixel JPEG and PNG / a bare QImageReader decode
 //   repaint: Image1 holding that picture, after its first paint / drawing a ready 512x384 image

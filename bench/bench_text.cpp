@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text file loading and saving, each figure a ratio against a baseline timed in the same run, on
 // a generated 100 MB file of Cyrillic and ASCII lines with LF breaks and a few bad bytes:
 //   decode: TextDecoder (decoding and normalising) / memcpy of the same bytes

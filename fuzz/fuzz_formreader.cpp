@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a form description: either the form is built, or the reader fails with its own
 // error, which names the description and what is wrong with it.
 

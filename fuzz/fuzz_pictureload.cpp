@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a picture file named with FUZZ_EXTENSION (empty: no extension, so the content
 // is probed). Loading either gives a picture of positive size or fails with one of the
 // program's own failures; the picture area keeps its old picture on failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whatever loads is written back: under its own extension byte for byte, and converted to every
 // other format either as a file that loads back with the same width and height or as one of the
 // program's own failures, with no file left behind by a failed save.

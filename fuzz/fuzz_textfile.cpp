@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a text file loaded into the text area and saved again. Loading never fails on
 // content; the text holds only CR LF breaks and no NUL; a file of valid UTF-8 with CR LF breaks
 // only and no NUL is saved back byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpora of the fuzz targets: makecorpora <output folder> <form description>.
 // Pictures are drawn here and written with Qt's own writers, or built by hand for the variants
 // Qt cannot write (see pictureseeds).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the application icon: a window with a dialog box in front of it.
 
 Writes, beside this script:

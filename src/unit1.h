@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The main window of the program: a heading, ten command buttons, the text area Memo1 and the

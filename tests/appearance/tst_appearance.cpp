@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text appearance commands: the background colour (Button5) and the font (Button6) of the
 // text area, through the real colour and font dialogs.
 

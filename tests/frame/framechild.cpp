@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small program for the frame tests whose results are exit codes: each scenario runs the
 // program's own start-up or error report and answers its box as a user would.
 

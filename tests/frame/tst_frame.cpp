@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "application/errorbox.h"
 #include "application/windowsystemstart.h"
 #include "forms/formreader.h"

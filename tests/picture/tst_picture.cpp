@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filecommand.h"
 #include "files.h"
 #include "fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/picturepreview.h"
 #include "filecommand.h"
 #include "filedialogdriver.h"

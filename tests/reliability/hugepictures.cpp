@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hugepictures.h"
 
 #include "fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own save, run as a process of its own so that a test can limit its file size or
 // kill it part-way:
 //   savechild text|picture SOURCE TARGET

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt opens files through open64; a definition here, in the test program, takes precedence over
 // the C library's for every library the program loads, and passes each call on to it.
 #undef _FORTIFY_SOURCE

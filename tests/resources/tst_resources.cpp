@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modal.h"
 #include "testmain.h"
 #include "unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/filedialogs.h"
 #include "filedialogdriver.h"
 #include "files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files.h"
 #include "modal.h"
 #include "sysutils/exceptions.h"

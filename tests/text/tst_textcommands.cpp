@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filecommand.h"
 #include "filedialogdriver.h"
 #include "files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "application/application.h"
 #include "forms/formreader.h"
 #include "modal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/calculatorengine.h"
 #include "sysutils/datetext.h"
 #include "sysutils/exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Qt's widget dialogs remember things in the user's Qt settings file (the colour dialog its custom

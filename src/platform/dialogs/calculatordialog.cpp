@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculatordialog.h"
 
 #include "dialogs/calculatorwindow.h"

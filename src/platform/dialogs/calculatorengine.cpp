@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculatorengine.h"
 
 #include "sysutils/exceptions.h"

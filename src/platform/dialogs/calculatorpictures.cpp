@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculatorpictures.h"
 
 #include <QPainter>

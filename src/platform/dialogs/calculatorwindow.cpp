@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculatorwindow.h"
 
 #include "dialogs/calculatordisplay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calendardialog.h"
 
 #include "dialogs/calendarwindow.h"

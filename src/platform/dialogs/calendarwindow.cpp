@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calendarwindow.h"
 
 #include "dialogs/qtdialogparts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontdialog.h"
 
 #include "dialogs/dialogowner.h"

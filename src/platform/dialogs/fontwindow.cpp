@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontwindow.h"
 
 #include "dialogs/colorbox.h"

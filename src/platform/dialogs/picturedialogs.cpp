@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picturedialogs.h"
 
 #include "dialogs/picturepreview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picturepreview.h"
 
 #include "graphics/picturereader.h"

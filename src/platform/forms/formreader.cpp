@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formreader.h"
 
 #include "forms/form.h"

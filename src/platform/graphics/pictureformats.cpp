@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictureformats.h"
 
 #include "graphics/picturecontent.h"

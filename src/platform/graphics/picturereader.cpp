@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picturereader.h"
 
 #include "graphics/pictureformats.h"

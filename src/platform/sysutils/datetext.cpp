@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "datetext.h"
 
 #include "sysutils/exceptions.h"

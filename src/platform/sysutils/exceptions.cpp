@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "exceptions.h"
 
 Exception::Exception(const QString &message)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filebytes.h"
 
 #include "sysutils/exceptions.h"

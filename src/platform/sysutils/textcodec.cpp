@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textcodec.h"
 
 #include "sysutils/utf8simd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "utf8simd.h"
 
 #if defined(__SSE2__)
