@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArrayView>
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+// The text of the text area. Positions are UTF-16 code units; a line break is one position and
+// is '\n' inside the store (the text area's text and its files have CR LF there). The text is
+// held compactly as UTF-8 in chunks of a few kilobytes, kept in a balanced tree whose nodes
+// count the UTF-16 units and line breaks beneath them: finding a position or a line, and any
+// edit, costs the height of the tree and the length of a chunk, whatever the size of the text.
+class TextStore
+{
+public:
+    TextStore(); // an empty text: one empty line
+    TextStore(TextStore &&other) noexcept;
+    TextStore &operator=(TextStore &&other) noexcept;
+    TextStore(const TextStore &) = delete;
+    TextStore &operator=(const TextStore &) = delete;
+    ~TextStore();
+    void swap(TextStore &other) noexcept;
+
+    qsizetype size() const; // UTF-16 units, each line break one
+    qsizetype lineCount() const; // line breaks + 1
+    qsizetype lineStart(qsizetype line) const; // position of the line's first character
+    qsizetype lineLength(qsizetype line) const; // without its break
+    qsizetype lineAt(qsizetype position) const; // the line holding position (0..size())
+    QChar at(qsizetype position) const;
+    QString text(qsizetype from, qsizetype to) const; // [from, to), breaks as '\n'
+
+    // `text` holds '\n' as its only break, no CR and no NUL (callers normalise first). Half of a
+    // surrogate pair, in `text` or left over by an edit inside a pair, is held as '?', so that
+    // every position stays one unit. Both keep the store unchanged when they throw
+    // (std::bad_alloc).
+    void insert(qsizetype position, QStringView text);
+    void remove(qsizetype from, qsizetype to);
+
+    // The UTF-8 of [from, to) (breaks '\n'), in consecutive pieces, without a copy of the
+    // whole: `visit(QByteArrayView piece)` is called in order. For saving and for copying.
+    template<typename Visit>
+    void forEachUtf8(qsizetype from, qsizetype to, Visit &&visit) const
+    {
+        visitUtf8(
+            from, to,
+            [](void *context, QByteArrayView piece) { (*static_cast<Visit *>(context))(piece); },
+            &visit);
+    }
+
+private:
+    friend class TextStoreBuilder;
+    struct Node;
+
+    using PieceVisitor = void (*)(void *context, QByteArrayView piece);
+    void visitUtf8(qsizetype from, qsizetype to, PieceVisitor visitor, void *context) const;
+
+    Node *m_root = nullptr;
+    quint32 m_seed = 0x9E3779B9u;
+};
+
+// Appends decoded, valid UTF-8 ('\n' breaks, no CR, no NUL) piece by piece, and hands over the
+// store. A piece may end inside a character; the next one completes it.
+class TextStoreBuilder
+{
+public:
+    TextStoreBuilder();
+    TextStoreBuilder(const TextStoreBuilder &) = delete;
+    TextStoreBuilder &operator=(const TextStoreBuilder &) = delete;
+    ~TextStoreBuilder();
+
+    void append(QByteArrayView utf8);
+    TextStore take();
+
+private:
+    QByteArray m_text;
+};
