@@ -1,17 +1,270 @@
 // SPDX-License-Identifier: MIT
 #include "textstore.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <utility>
 
-// A first, plain version over one string, with the final interface.
-struct TextStore::Node
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+// The chunks form a treap: in order they spell the text, and each node's random priority is
+// above its children's, which keeps the tree balanced whatever the edits. Edits never change a
+// chunk in place: the chunks an edit touches are rebuilt beside the tree first (the only step
+// that allocates), then split out and replaced by relinking, which cannot fail.
+
+namespace {
+
+// Long enough that the tree's nodes cost little beside the text, short enough that scanning a
+// chunk for a position is quick.
+constexpr qsizetype chunkBytes = 2048;
+
+bool isContinuation(uchar byte)
 {
-    QString text;
+    return (byte & 0xC0) == 0x80;
+}
+
+// UTF-16 units and line breaks of whole characters of UTF-8.
+struct Counts
+{
+    qsizetype units = 0;
+    qsizetype breaks = 0;
 };
 
-TextStore::TextStore()
-    : m_root(new Node)
-{}
+Counts countUtf8(const char *data, qsizetype size)
+{
+    Counts counts;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i belowLead = _mm_set1_epi8(-64); // 0x80..0xBF are below it as signed bytes
+    const __m128i beforeFourByteLead = _mm_set1_epi8(-17); // 0xF0.. are above it
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const int continuations
+            = __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, belowLead))));
+        const int fourByteLeads = __builtin_popcount(unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(v, beforeFourByteLead), _mm_cmplt_epi8(v, zero)))));
+        const int breaks
+            = __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))));
+        counts.units += 16 - continuations + fourByteLeads;
+        counts.breaks += breaks;
+    }
+#endif
+    for (; i < size; ++i) {
+        const uchar b = uchar(data[i]);
+        counts.units += !isContinuation(b) + (b >= 0xF0);
+        counts.breaks += b == '\n';
+    }
+    return counts;
+}
+
+// Priorities only need to be independent of the text.
+quint32 nextPriority()
+{
+    thread_local quint32 state = 0x9E3779B9u;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+char16_t *decodeValidUtf8(const uchar *p, const uchar *end, char16_t *out)
+{
+    while (p < end) {
+        const uchar b = *p;
+        if (b < 0x80) {
+            *out++ = b;
+            p += 1;
+        } else if (b < 0xE0) {
+            *out++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (b < 0xF0) {
+            *out++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t c = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12)
+                | (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
+            *out++ = QChar::highSurrogate(c);
+            *out++ = QChar::lowSurrogate(c);
+            p += 4;
+        }
+    }
+    return out;
+}
+
+char32_t decodeOne(const uchar *p)
+{
+    char16_t units[2];
+    const uchar b = *p;
+    const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    decodeValidUtf8(p, p + length, units);
+    return length == 4 ? QChar::surrogateToUcs4(units[0], units[1]) : units[0];
+}
+
+// Where a unit offset lies in a chunk: the byte of the character it starts, or, when it falls
+// between the two halves of a surrogate pair, the byte of that pair's character.
+struct ChunkOffset
+{
+    qsizetype byte;
+    bool insidePair;
+};
+
+} // namespace
+
+struct TextStore::Node
+{
+    Node *left = nullptr;
+    Node *right = nullptr;
+    quint32 priority;
+    quint32 bytes; // the chunk's own
+    quint32 units;
+    quint32 breaks;
+    qsizetype totalUnits; // the whole subtree's
+    qsizetype totalBreaks;
+
+    const uchar *data() const { return reinterpret_cast<const uchar *>(this + 1); }
+    uchar *data() { return reinterpret_cast<uchar *>(this + 1); }
+
+    static Node *create(const char *text, qsizetype size)
+    {
+        void *memory = ::operator new(sizeof(Node) + size_t(size));
+        Node *node = new (memory) Node;
+        std::memcpy(node->data(), text, size_t(size));
+        const Counts counts = countUtf8(text, size);
+        node->priority = nextPriority();
+        node->bytes = quint32(size);
+        node->units = quint32(counts.units);
+        node->breaks = quint32(counts.breaks);
+        node->totalUnits = counts.units;
+        node->totalBreaks = counts.breaks;
+        return node;
+    }
+
+    static void destroyTree(Node *node) noexcept
+    {
+        while (node) {
+            destroyTree(node->left);
+            Node *right = node->right;
+            node->~Node();
+            ::operator delete(node);
+            node = right;
+        }
+    }
+
+    static qsizetype unitsOf(const Node *node) { return node ? node->totalUnits : 0; }
+    static qsizetype breaksOf(const Node *node) { return node ? node->totalBreaks : 0; }
+
+    void update()
+    {
+        totalUnits = unitsOf(left) + units + unitsOf(right);
+        totalBreaks = breaksOf(left) + breaks + breaksOf(right);
+    }
+
+    // Sets the subtotals of a tree built without them.
+    static void updateTree(Node *node)
+    {
+        if (!node)
+            return;
+        updateTree(node->left);
+        updateTree(node->right);
+        node->update();
+    }
+
+    static Node *merge(Node *a, Node *b) noexcept
+    {
+        if (!a)
+            return b;
+        if (!b)
+            return a;
+        if (a->priority > b->priority) {
+            a->right = merge(a->right, b);
+            a->update();
+            return a;
+        }
+        b->left = merge(a, b->left);
+        b->update();
+        return b;
+    }
+
+    // Parts a tree into the chunks that start before `position` and the rest.
+    static void split(Node *node, qsizetype position, Node *&before, Node *&after) noexcept
+    {
+        if (!node) {
+            before = after = nullptr;
+            return;
+        }
+        const qsizetype start = unitsOf(node->left);
+        if (start < position) {
+            split(node->right, position - start - node->units, node->right, after);
+            before = node;
+        } else {
+            split(node->left, position, before, node->left);
+            after = node;
+        }
+        node->update();
+    }
+
+    // The chunk holding `position` (the last chunk for the end of the text), and its start.
+    static const Node *find(const Node *node, qsizetype position, qsizetype &start)
+    {
+        start = 0;
+        while (true) {
+            const qsizetype leftUnits = unitsOf(node->left);
+            if (position < leftUnits && node->left) {
+                node = node->left;
+            } else if (position < leftUnits + node->units || !node->right) {
+                start += leftUnits;
+                return node;
+            } else {
+                start += leftUnits + node->units;
+                position -= leftUnits + node->units;
+                node = node->right;
+            }
+        }
+    }
+
+    ChunkOffset offsetOf(qsizetype unit) const
+    {
+        if (bytes == units)
+            return {unit, false};
+        qsizetype at = 0;
+        const uchar *p = data();
+        for (qsizetype i = 0; i < bytes; ++i) {
+            if (isContinuation(p[i]))
+                continue;
+            if (at == unit)
+                return {i, false};
+            at += p[i] >= 0xF0 ? 2 : 1;
+            if (at > unit)
+                return {i, true};
+        }
+        return {bytes, false};
+    }
+
+    // Calls visit(chunk, start) for the chunks overlapping [from, to), in order.
+    template<typename Visit>
+    static void visitRange(const Node *node, qsizetype base, qsizetype from, qsizetype to,
+                           Visit &visit)
+    {
+        while (node) {
+            const qsizetype start = base + unitsOf(node->left);
+            if (from < start)
+                visitRange(node->left, base, from, to, visit);
+            if (start < to && start + node->units > from)
+                visit(node, start);
+            if (start + node->units >= to)
+                return;
+            base = start + node->units;
+            node = node->right;
+        }
+    }
+};
+
+TextStore::TextStore() = default;
 
 TextStore::TextStore(TextStore &&other) noexcept
     : m_root(std::exchange(other.m_root, nullptr))
@@ -25,7 +278,7 @@ TextStore &TextStore::operator=(TextStore &&other) noexcept
 
 TextStore::~TextStore()
 {
-    delete m_root;
+    Node::destroyTree(m_root);
 }
 
 void TextStore::swap(TextStore &other) noexcept
@@ -35,74 +288,336 @@ void TextStore::swap(TextStore &other) noexcept
 
 qsizetype TextStore::size() const
 {
-    return m_root ? m_root->text.size() : 0;
+    return Node::unitsOf(m_root);
 }
 
 qsizetype TextStore::lineCount() const
 {
-    return m_root ? m_root->text.count(u'\n') + 1 : 1;
+    return Node::breaksOf(m_root) + 1;
 }
 
 qsizetype TextStore::lineStart(qsizetype line) const
 {
-    qsizetype at = 0;
-    for (qsizetype i = 0; i < line; ++i)
-        at = m_root->text.indexOf(u'\n', at) + 1;
-    return at;
+    if (line <= 0)
+        return 0;
+    if (line >= lineCount())
+        return size();
+    // The position after the line-th break.
+    const Node *node = m_root;
+    qsizetype base = 0;
+    qsizetype breaks = line;
+    while (true) {
+        const qsizetype leftBreaks = Node::breaksOf(node->left);
+        if (breaks <= leftBreaks) {
+            node = node->left;
+            continue;
+        }
+        base += Node::unitsOf(node->left);
+        breaks -= leftBreaks;
+        if (breaks > node->breaks) {
+            breaks -= node->breaks;
+            base += node->units;
+            node = node->right;
+            continue;
+        }
+        const uchar *p = node->data();
+        const uchar *found = p - 1;
+        for (; breaks > 0; --breaks)
+            found = static_cast<const uchar *>(
+                std::memchr(found + 1, '\n', size_t(p + node->bytes - (found + 1))));
+        const qsizetype bytes = found + 1 - p;
+        return base
+            + (node->bytes == node->units
+                   ? bytes
+                   : countUtf8(reinterpret_cast<const char *>(p), bytes).units);
+    }
 }
 
 qsizetype TextStore::lineLength(qsizetype line) const
 {
     const qsizetype start = lineStart(line);
-    const qsizetype end = m_root ? m_root->text.indexOf(u'\n', start) : -1;
-    return (end < 0 ? size() : end) - start;
+    const qsizetype end = line + 1 < lineCount() ? lineStart(line + 1) - 1 : size();
+    return end - start;
 }
 
 qsizetype TextStore::lineAt(qsizetype position) const
 {
-    return m_root ? QStringView(m_root->text).left(position).count(u'\n') : 0;
+    if (!m_root || position <= 0)
+        return 0;
+    position = std::min(position, size());
+    const Node *node = m_root;
+    qsizetype line = 0;
+    while (true) {
+        const qsizetype leftUnits = Node::unitsOf(node->left);
+        if (position < leftUnits) {
+            node = node->left;
+        } else if (position <= leftUnits + node->units || !node->right) {
+            line += Node::breaksOf(node->left);
+            const qsizetype bytes = node->offsetOf(position - leftUnits).byte;
+            return line + std::count(node->data(), node->data() + bytes, '\n');
+        } else {
+            line += Node::breaksOf(node->left) + node->breaks;
+            position -= leftUnits + node->units;
+            node = node->right;
+        }
+    }
 }
 
 QChar TextStore::at(qsizetype position) const
 {
-    return m_root->text.at(position);
+    if (!m_root || position < 0 || position >= size())
+        return QChar();
+    qsizetype start;
+    const Node *node = Node::find(m_root, position, start);
+    const ChunkOffset offset = node->offsetOf(position - start);
+    const char32_t c = decodeOne(node->data() + offset.byte);
+    if (c < 0x10000)
+        return QChar(char16_t(c));
+    return QChar(offset.insidePair ? QChar::lowSurrogate(c) : QChar::highSurrogate(c));
 }
 
 QString TextStore::text(qsizetype from, qsizetype to) const
 {
-    return m_root ? m_root->text.mid(from, to - from) : QString();
-}
-
-void TextStore::insert(qsizetype position, QStringView text)
-{
-    if (!m_root)
-        m_root = new Node;
-    m_root->text.insert(position, text);
-}
-
-void TextStore::remove(qsizetype from, qsizetype to)
-{
-    if (m_root)
-        m_root->text.remove(from, to - from);
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, size());
+    if (from >= to)
+        return QString();
+    QString text(to - from, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    auto visit = [&](const Node *node, qsizetype start) {
+        const uchar *p = node->data();
+        const uchar *end = p + node->bytes;
+        if (from > start) {
+            const ChunkOffset offset = node->offsetOf(from - start);
+            p += offset.byte;
+            if (offset.insidePair) {
+                *out++ = QChar::lowSurrogate(decodeOne(p));
+                p += 4;
+            }
+        }
+        bool highHalf = false;
+        if (to < start + node->units) {
+            const ChunkOffset offset = node->offsetOf(to - start);
+            end = node->data() + offset.byte;
+            highHalf = offset.insidePair;
+        }
+        if (p < end)
+            out = decodeValidUtf8(p, end, out);
+        if (highHalf)
+            *out++ = QChar::highSurrogate(decodeOne(end));
+    };
+    Node::visitRange(m_root, 0, from, to, visit);
+    return text;
 }
 
 void TextStore::visitUtf8(qsizetype from, qsizetype to, PieceVisitor visitor, void *context) const
 {
-    const QByteArray utf8 = text(from, to).toUtf8();
-    visitor(context, utf8);
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, size());
+    if (from >= to)
+        return;
+    auto visit = [&](const Node *node, qsizetype start) {
+        const char *begin = reinterpret_cast<const char *>(node->data());
+        qsizetype first = 0;
+        qsizetype last = node->bytes;
+        bool lowHalf = false;
+        bool highHalf = false;
+        if (from > start) {
+            const ChunkOffset offset = node->offsetOf(from - start);
+            first = offset.byte + (offset.insidePair ? 4 : 0);
+            lowHalf = offset.insidePair;
+        }
+        if (to < start + node->units) {
+            const ChunkOffset offset = node->offsetOf(to - start);
+            last = offset.byte;
+            highHalf = offset.insidePair;
+        }
+        // Half a pair has no UTF-8 of its own.
+        if (lowHalf)
+            visitor(context, "?");
+        if (first < last)
+            visitor(context, QByteArrayView(begin + first, last - first));
+        if (highHalf)
+            visitor(context, "?");
+    };
+    Node::visitRange(m_root, 0, from, to, visit);
 }
 
-TextStoreBuilder::TextStoreBuilder() = default;
-TextStoreBuilder::~TextStoreBuilder() = default;
+namespace {
+
+// Encodes UTF-16 into a builder a buffer at a time; half a pair becomes '?'.
+void appendUtf16(TextStoreBuilder &builder, QStringView text)
+{
+    char buffer[4096];
+    qsizetype used = 0;
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        if (used > qsizetype(sizeof buffer) - 4) {
+            builder.append(QByteArrayView(buffer, used));
+            used = 0;
+        }
+        char32_t c = *p++;
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+                c = QChar::surrogateToUcs4(char16_t(c), *p++);
+            else
+                c = u'?';
+        }
+        if (c < 0x80) {
+            buffer[used++] = char(c);
+        } else if (c < 0x800) {
+            buffer[used++] = char(0xC0 | (c >> 6));
+            buffer[used++] = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            buffer[used++] = char(0xE0 | (c >> 12));
+            buffer[used++] = char(0x80 | ((c >> 6) & 0x3F));
+            buffer[used++] = char(0x80 | (c & 0x3F));
+        } else {
+            buffer[used++] = char(0xF0 | (c >> 18));
+            buffer[used++] = char(0x80 | ((c >> 12) & 0x3F));
+            buffer[used++] = char(0x80 | ((c >> 6) & 0x3F));
+            buffer[used++] = char(0x80 | (c & 0x3F));
+        }
+    }
+    builder.append(QByteArrayView(buffer, used));
+}
+
+} // namespace
+
+void TextStore::insert(qsizetype position, QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    position = std::clamp<qsizetype>(position, 0, size());
+    TextStoreBuilder builder;
+    if (!m_root) {
+        appendUtf16(builder, text);
+        m_root = builder.takeTree();
+        return;
+    }
+    // The chunk the text goes into is rebuilt with it.
+    qsizetype start;
+    const Node *chunk = Node::find(m_root, position, start);
+    const ChunkOffset offset = chunk->offsetOf(position - start);
+    const char *bytes = reinterpret_cast<const char *>(chunk->data());
+    builder.append(QByteArrayView(bytes, offset.byte));
+    if (offset.insidePair)
+        builder.append("?");
+    appendUtf16(builder, text);
+    const qsizetype rest = offset.byte + (offset.insidePair ? 4 : 0);
+    if (offset.insidePair)
+        builder.append("?");
+    builder.append(QByteArrayView(bytes + rest, chunk->bytes - rest));
+    Node *rebuilt = builder.takeTree();
+
+    Node *before, *old, *after;
+    Node::split(m_root, start, before, after);
+    Node::split(after, 1, old, after);
+    Node::destroyTree(old);
+    m_root = Node::merge(Node::merge(before, rebuilt), after);
+}
+
+void TextStore::remove(qsizetype from, qsizetype to)
+{
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, size());
+    if (from >= to)
+        return;
+    // What is left of the first and last chunks the range touches is rebuilt as new chunks.
+    qsizetype firstStart, lastStart;
+    const Node *first = Node::find(m_root, from, firstStart);
+    const Node *last = Node::find(m_root, to - 1, lastStart);
+    const ChunkOffset head = first->offsetOf(from - firstStart);
+    const ChunkOffset tail = last->offsetOf(to - lastStart);
+    TextStoreBuilder builder;
+    builder.append(QByteArrayView(reinterpret_cast<const char *>(first->data()), head.byte));
+    if (head.insidePair || tail.insidePair)
+        builder.append(head.insidePair && tail.insidePair ? "??" : "?");
+    const qsizetype rest = tail.byte + (tail.insidePair ? 4 : 0);
+    builder.append(
+        QByteArrayView(reinterpret_cast<const char *>(last->data()) + rest, last->bytes - rest));
+    Node *rebuilt = builder.takeTree();
+
+    Node *before, *removed, *after;
+    Node::split(m_root, firstStart, before, after);
+    Node::split(after, lastStart - firstStart + 1, removed, after);
+    Node::destroyTree(removed);
+    m_root = Node::merge(Node::merge(before, rebuilt), after);
+}
+
+TextStoreBuilder::TextStoreBuilder()
+    : m_chunk(new char[chunkBytes])
+{}
+
+TextStoreBuilder::~TextStoreBuilder()
+{
+    for (TextStore::Node *node : m_nodes)
+        TextStore::Node::destroyTree(node);
+}
 
 void TextStoreBuilder::append(QByteArrayView utf8)
 {
-    m_text.append(utf8);
+    const char *p = utf8.data();
+    qsizetype left = utf8.size();
+    while (left > 0) {
+        const qsizetype taken = std::min(left, chunkBytes - m_used);
+        std::memcpy(m_chunk.get() + m_used, p, size_t(taken));
+        m_used += taken;
+        p += taken;
+        left -= taken;
+        if (m_used == chunkBytes) {
+            // A chunk ends with a whole character; one cut off opens the next chunk.
+            qsizetype lead = chunkBytes - 1;
+            while (lead > 0 && isContinuation(uchar(m_chunk[lead])))
+                --lead;
+            const uchar b = uchar(m_chunk[lead]);
+            const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            flush(lead + length <= chunkBytes ? chunkBytes : lead);
+        }
+    }
+}
+
+void TextStoreBuilder::flush(qsizetype length)
+{
+    if (length == 0)
+        return;
+    if (m_nodes.size() == m_nodes.capacity())
+        m_nodes.reserve(std::max<size_t>(64, 2 * m_nodes.capacity()));
+    m_nodes.push_back(TextStore::Node::create(m_chunk.get(), length));
+    std::memmove(m_chunk.get(), m_chunk.get() + length, size_t(m_used - length));
+    m_used -= length;
+}
+
+TextStore::Node *TextStoreBuilder::takeTree()
+{
+    using Node = TextStore::Node;
+    flush(m_used);
+    // Builds the treap of the chunks in order in one pass: each chunk takes the run of chunks
+    // of lower priority just before it as its left subtree.
+    std::vector<Node *> spine;
+    spine.reserve(m_nodes.size());
+    std::vector<Node *> nodes;
+    nodes.swap(m_nodes);
+    for (Node *node : nodes) {
+        Node *last = nullptr;
+        while (!spine.empty() && spine.back()->priority < node->priority) {
+            last = spine.back();
+            spine.pop_back();
+        }
+        node->left = last;
+        if (!spine.empty())
+            spine.back()->right = node;
+        spine.push_back(node);
+    }
+    Node *root = spine.empty() ? nullptr : spine.front();
+    Node::updateTree(root);
+    return root;
 }
 
 TextStore TextStoreBuilder::take()
 {
     TextStore store;
-    store.m_root->text = QString::fromUtf8(std::exchange(m_text, QByteArray()));
+    store.m_root = takeTree();
     return store;
 }

@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <memory>
+#include <vector>
 
 // The text of the text area. Positions are UTF-16 code units; a line break is one position and
 // is '\n' inside the store (the text area's text and its files have CR LF there). The text is
@@ -55,8 +57,7 @@ private:
     using PieceVisitor = void (*)(void *context, QByteArrayView piece);
     void visitUtf8(qsizetype from, qsizetype to, PieceVisitor visitor, void *context) const;
 
-    Node *m_root = nullptr;
-    quint32 m_seed = 0x9E3779B9u;
+    Node *m_root = nullptr; // no chunk for an empty text
 };
 
 // Appends decoded, valid UTF-8 ('\n' breaks, no CR, no NUL) piece by piece, and hands over the
@@ -73,5 +74,11 @@ public:
     TextStore take();
 
 private:
-    QByteArray m_text;
+    friend class TextStore;
+    void flush(qsizetype length);
+    TextStore::Node *takeTree(); // the chunks so far, as a tree
+
+    std::vector<TextStore::Node *> m_nodes; // the chunks in order
+    std::unique_ptr<char[]> m_chunk; // the chunk being filled
+    qsizetype m_used = 0;
 };

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: MIT
+#include "text/textstore.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+// The text store checked against a plain string holding the same text: every edit of a table
+// and of a long random sequence, then every question the store answers.
+class TestTextStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyText();
+    void edits_data();
+    void edits();
+    void randomEdits_data();
+    void randomEdits();
+    void builderPiecesCutInsideCharacters();
+    void movedAndSwapped();
+};
+
+namespace {
+
+bool isHigh(QStringView s, qsizetype i)
+{
+    return i >= 0 && i < s.size() && s[i].isHighSurrogate();
+}
+bool isLow(QStringView s, qsizetype i)
+{
+    return i >= 0 && i < s.size() && s[i].isLowSurrogate();
+}
+bool insidePair(QStringView s, qsizetype position)
+{
+    return isHigh(s, position - 1) && isLow(s, position);
+}
+
+// What the store holds for a text: half a pair becomes '?'.
+QString canonical(QStringView text)
+{
+    QString out = text.toString();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (isHigh(out, i) && isLow(out, i + 1))
+            ++i;
+        else if (out[i].isSurrogate())
+            out[i] = u'?';
+    }
+    return out;
+}
+
+// The plain model of the store's edits.
+void modelInsert(QString &model, qsizetype position, QStringView text)
+{
+    if (insidePair(model, position)) {
+        model[position - 1] = u'?';
+        model[position] = u'?';
+    }
+    model.insert(position, canonical(text));
+}
+
+void modelRemove(QString &model, qsizetype from, qsizetype to)
+{
+    if (insidePair(model, from))
+        model[from - 1] = u'?';
+    if (insidePair(model, to))
+        model[to] = u'?';
+    model.remove(from, to - from);
+}
+
+QByteArray utf8Of(const TextStore &store, qsizetype from, qsizetype to)
+{
+    QByteArray bytes;
+    store.forEachUtf8(from, to, [&bytes](QByteArrayView piece) { bytes.append(piece); });
+    return bytes;
+}
+
+// Everything the store says agrees with the model.
+void compare(const TextStore &store, const QString &model, QRandomGenerator &random)
+{
+    QCOMPARE(store.size(), model.size());
+    QCOMPARE(store.text(0, store.size()), model);
+    QCOMPARE(utf8Of(store, 0, store.size()), model.toUtf8());
+    const qsizetype lines = model.count(u'\n') + 1;
+    QCOMPARE(store.lineCount(), lines);
+    qsizetype start = 0;
+    for (qsizetype line = 0; line < lines; ++line) {
+        qsizetype end = model.indexOf(u'\n', start);
+        if (end < 0)
+            end = model.size();
+        QCOMPARE(store.lineStart(line), start);
+        QCOMPARE(store.lineLength(line), end - start);
+        QCOMPARE(store.lineAt(start), line);
+        QCOMPARE(store.lineAt(end), line);
+        start = end + 1;
+    }
+    for (int i = 0; i < 20 && !model.isEmpty(); ++i) {
+        const qsizetype position = random.bounded(model.size());
+        QCOMPARE(store.at(position), model[position]);
+        QCOMPARE(store.lineAt(position), QStringView(model).left(position).count(u'\n'));
+        qsizetype a = random.bounded(model.size() + 1);
+        qsizetype b = random.bounded(model.size() + 1);
+        if (a > b)
+            std::swap(a, b);
+        QCOMPARE(store.text(a, b), model.mid(a, b - a));
+        if (!insidePair(model, a) && !insidePair(model, b))
+            QCOMPARE(utf8Of(store, a, b), model.mid(a, b - a).toUtf8());
+    }
+}
+
+} // namespace
+
+void TestTextStore::emptyText()
+{
+    TextStore store;
+    QCOMPARE(store.size(), 0);
+    QCOMPARE(store.lineCount(), 1);
+    QCOMPARE(store.lineStart(0), 0);
+    QCOMPARE(store.lineLength(0), 0);
+    QCOMPARE(store.lineAt(0), 0);
+    QCOMPARE(store.text(0, 0), QString());
+    QCOMPARE(utf8Of(store, 0, 0), QByteArray());
+    QCOMPARE(TextStoreBuilder().take().size(), 0);
+
+    store.insert(0, u"a\nb");
+    store.remove(0, 3);
+    QCOMPARE(store.size(), 0);
+    QCOMPARE(store.lineCount(), 1);
+}
+
+// An edit: insert `text` at `from` when it is not empty, else remove [from, to).
+struct Edit
+{
+    qsizetype from;
+    qsizetype to;
+    QString text;
+};
+Q_DECLARE_METATYPE(QList<Edit>)
+
+void TestTextStore::edits_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QList<Edit>>("edits");
+
+    const QString pair = QStringLiteral(u"\U0001F600");
+    const QString longLine = QStringLiteral(u"строка line ").repeated(1000);
+
+    QTest::newRow("typing into empty")
+        << QString() << QList<Edit>{{0, 0, "a"}, {1, 1, "b"}, {0, 0, "\n"}};
+    QTest::newRow("break at both ends")
+        << QString("x") << QList<Edit>{{0, 0, "\n"}, {2, 2, "\n"}, {0, 1, {}}};
+    QTest::newRow("only breaks") << QString("\n\n\n")
+                                 << QList<Edit>{{1, 2, {}}, {1, 1, "\n\n"}, {0, 4, {}}};
+    QTest::newRow("Cyrillic") << QStringLiteral(u"Привет\nмир")
+                              << QList<Edit>{{3, 3, QStringLiteral(u"ёж")}, {0, 4, {}}};
+    QTest::newRow("insert inside a pair") << "a" + pair + "b" << QList<Edit>{{2, 2, "x"}};
+    QTest::newRow("remove from inside a pair") << "a" + pair + "b" << QList<Edit>{{2, 4, {}}};
+    QTest::newRow("remove to inside a pair") << "a" + pair + "b" << QList<Edit>{{0, 2, {}}};
+    QTest::newRow("remove between two pairs' halves") << pair + pair << QList<Edit>{{1, 3, {}}};
+    QTest::newRow("lone halves inserted")
+        << QString("ab") << QList<Edit>{{1, 1, QString(QChar(0xD800)) + "x" + QChar(0xDC00)}};
+    QTest::newRow("pair kept whole")
+        << QString("ab") << QList<Edit>{{1, 1, pair}, {3, 3, pair + "\n"}};
+    QTest::newRow("long line split and joined")
+        << longLine
+        << QList<Edit>{{5000, 5000, "\n"}, {5000, 5001, {}}, {100, 11000, {}}, {50, 50, longLine}};
+    QTest::newRow("whole text replaced") << longLine + "\n"
+            + longLine << QList<Edit>{{0, 2 * longLine.size() + 1, {}}, {0, 0, "new"}};
+}
+
+void TestTextStore::edits()
+{
+    QFETCH(QString, initial);
+    QFETCH(QList<Edit>, edits);
+    QRandomGenerator random(7);
+
+    TextStoreBuilder builder;
+    builder.append(initial.toUtf8());
+    TextStore store = builder.take();
+    QString model = initial;
+    compare(store, model, random);
+    for (const Edit &edit : edits) {
+        if (edit.text.isEmpty()) {
+            store.remove(edit.from, edit.to);
+            modelRemove(model, edit.from, edit.to);
+        } else {
+            store.insert(edit.from, edit.text);
+            modelInsert(model, edit.from, edit.text);
+        }
+        compare(store, model, random);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestTextStore::randomEdits_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("startLength");
+    QTest::newRow("from empty") << quint32(1) << 0;
+    QTest::newRow("from a loaded text") << quint32(2) << 200'000;
+    QTest::newRow("another seed") << quint32(3) << 30'000;
+}
+
+void TestTextStore::randomEdits()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, startLength);
+    QRandomGenerator random(seed);
+    const QString alphabet[] = {"a",
+                                "word ",
+                                QStringLiteral(u"б"),
+                                QStringLiteral(u"слово "),
+                                "\n",
+                                QStringLiteral(u"\U0001F600"),
+                                QStringLiteral(u"€"),
+                                QString(QChar(0xD83D)),
+                                QString(QChar(0xDE00))};
+    const auto randomText = [&](qsizetype length) {
+        QString text;
+        while (text.size() < length)
+            text += alphabet[random.bounded(int(std::size(alphabet)))];
+        return text;
+    };
+
+    // Loaded in pieces of random sizes, cut anywhere.
+    QString model = canonical(randomText(startLength));
+    const QByteArray bytes = model.toUtf8();
+    TextStoreBuilder builder;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype size = std::min<qsizetype>(random.bounded(1, 5000), bytes.size() - at);
+        builder.append(QByteArrayView(bytes).sliced(at, size));
+        at += size;
+    }
+    TextStore store = builder.take();
+    compare(store, model, random);
+
+    for (int round = 0; round < 600; ++round) {
+        const qsizetype position = random.bounded(model.size() + 1);
+        if (random.bounded(2) == 0 || model.isEmpty()) {
+            // Mostly typing-sized, now and then pastes of several chunks.
+            const QString text = randomText(random.bounded(8) == 0 ? random.bounded(1, 9000)
+                                                                   : random.bounded(1, 4));
+            store.insert(position, text);
+            modelInsert(model, position, text);
+        } else {
+            const qsizetype to = std::min(
+                model.size(),
+                position
+                    + (random.bounded(8) == 0 ? random.bounded(1, 9000) : random.bounded(1, 4)));
+            store.remove(position, to);
+            modelRemove(model, position, to);
+        }
+        if (round % 50 == 0 || model.size() < 100)
+            compare(store, model, random);
+        else
+            QCOMPARE(store.size(), model.size());
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("after edit %1").arg(round)));
+    }
+    compare(store, model, random);
+}
+
+void TestTextStore::builderPiecesCutInsideCharacters()
+{
+    const QString text = QStringLiteral(u"a\U0001F600б€\n").repeated(3000);
+    const QByteArray bytes = text.toUtf8();
+    for (qsizetype step : {1, 3, 7, 2047, 2049}) {
+        TextStoreBuilder builder;
+        for (qsizetype at = 0; at < bytes.size(); at += step)
+            builder.append(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+        const TextStore store = builder.take();
+        QCOMPARE(store.text(0, store.size()), text);
+        QCOMPARE(store.lineCount(), 3001);
+        QCOMPARE(store.lineStart(2999), 2999 * 6);
+    }
+}
+
+void TestTextStore::movedAndSwapped()
+{
+    TextStore a;
+    a.insert(0, u"one\ntwo");
+    TextStore b(std::move(a));
+    QCOMPARE(b.text(0, b.size()), QString("one\ntwo"));
+    QCOMPARE(a.size(), 0); // NOLINT: a moved-from store is empty
+    a.insert(0, u"three");
+    a.swap(b);
+    QCOMPARE(a.lineCount(), 2);
+    QCOMPARE(b.text(0, b.size()), QString("three"));
+    b = std::move(a);
+    QCOMPARE(b.lineLength(1), 3);
+}
+
+QTEST_APPLESS_MAIN(TestTextStore)
+#include "tst_textstore.moc"
