@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "files.h"
 #include "modal.h"
-#include "sysutils/textcodec.h"
+#include "text/textcodec.h"
 #include "testmain.h"
 #include "unit1.h"
 
@@ -132,15 +132,17 @@ void TestTextCodec::piecesDecodeLikeTheWhole()
         bytes += "end";
         expected += "end";
 
-        TextDecoder decoder(1 << 20);
-        QString text;
+        TextStoreBuilder builder;
+        TextDecoder decoder(builder);
         for (qsizetype at = 0; at < bytes.size();) {
             const qsizetype size = std::min<qsizetype>(random.bounded(1, 40), bytes.size() - at);
-            QVERIFY(decoder.decodeUtf8(QByteArrayView(bytes).sliced(at, size), text));
+            QVERIFY(decoder.decode(QByteArrayView(bytes).sliced(at, size)));
             at += size;
         }
-        QCOMPARE(text, expected);
-        QCOMPARE(DecodeText(bytes, 1 << 20).text, expected);
+        const TextStore pieces = builder.take();
+        QCOMPARE(pieces.text(0, pieces.size()), expected);
+        const TextStore whole = DecodeText(bytes);
+        QCOMPARE(whole.text(0, whole.size()), expected);
     }
 }
 

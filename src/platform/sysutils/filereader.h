@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+// Reads a file a piece at a time to its very end, whatever size the system reports for it (files
+// of the system's own, such as those under /proc, report none and still have content).
+//
+//   FileReader file(fileName);      // EFOpenError(fileName) when it cannot be opened or is not
+//                                   // a regular file (a pipe or a device could block or never end)
+//   file.read(data, size);          // the bytes read, 0 at the end; EReadError when reading fails
+class FileReader
+{
+public:
+    explicit FileReader(const QString &fileName);
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+
+    qsizetype read(char *data, qsizetype size);
+
+private:
+    QFile m_file;
+};
