@@ -42,16 +42,24 @@ Counts countUtf8(const char *data, qsizetype size)
     const __m128i belowLead = _mm_set1_epi8(-64); // 0x80..0xBF are below it as signed bytes
     const __m128i beforeFourByteLead = _mm_set1_epi8(-17); // 0xF0.. are above it
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        const int continuations
-            = __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, belowLead))));
-        const int fourByteLeads = __builtin_popcount(unsigned(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpgt_epi8(v, beforeFourByteLead), _mm_cmplt_epi8(v, zero)))));
-        const int breaks
-            = __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))));
-        counts.units += 16 - continuations + fourByteLeads;
-        counts.breaks += breaks;
+    const auto sum = [zero](__m128i byteCounts) {
+        const __m128i sums = _mm_sad_epu8(byteCounts, zero);
+        return qsizetype(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    };
+    while (size - i >= 16) {
+        // Each lane counts to at most 255 before the counts are summed up.
+        __m128i continuations = zero, fourByteLeads = zero, breaks = zero;
+        const qsizetype blocks = std::min<qsizetype>((size - i) / 16, 255);
+        for (qsizetype b = 0; b < blocks; ++b, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+            continuations = _mm_sub_epi8(continuations, _mm_cmplt_epi8(v, belowLead));
+            fourByteLeads = _mm_sub_epi8(
+                fourByteLeads,
+                _mm_and_si128(_mm_cmpgt_epi8(v, beforeFourByteLead), _mm_cmplt_epi8(v, zero)));
+            breaks = _mm_sub_epi8(breaks, _mm_cmpeq_epi8(v, newline));
+        }
+        counts.units += 16 * blocks - sum(continuations) + sum(fourByteLeads);
+        counts.breaks += sum(breaks);
     }
 #endif
     for (; i < size; ++i) {
@@ -231,9 +239,21 @@ struct TextStore::Node
     {
         if (bytes == units)
             return {unit, false};
-        qsizetype at = 0;
         const uchar *p = data();
-        for (qsizetype i = 0; i < bytes; ++i) {
+        const char *text = reinterpret_cast<const char *>(p);
+        // Whole blocks while the unit lies beyond them: a block's count takes in every character
+        // whose first byte it holds.
+        qsizetype at = 0;
+        qsizetype i = 0;
+        constexpr qsizetype block = 64;
+        while (bytes - i >= block) {
+            const qsizetype blockUnits = countUtf8(text + i, block).units;
+            if (at + blockUnits > unit)
+                break;
+            at += blockUnits;
+            i += block;
+        }
+        for (; i < bytes; ++i) {
             if (isContinuation(p[i]))
                 continue;
             if (at == unit)
@@ -354,7 +374,7 @@ qsizetype TextStore::lineAt(qsizetype position) const
         } else if (position <= leftUnits + node->units || !node->right) {
             line += Node::breaksOf(node->left);
             const qsizetype bytes = node->offsetOf(position - leftUnits).byte;
-            return line + std::count(node->data(), node->data() + bytes, '\n');
+            return line + countUtf8(reinterpret_cast<const char *>(node->data()), bytes).breaks;
         } else {
             line += Node::breaksOf(node->left) + node->breaks;
             position -= leftUnits + node->units;

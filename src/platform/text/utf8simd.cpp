@@ -25,14 +25,14 @@ void copyPlainRuns(const uchar *&in, const uchar *end, uchar *&out)
         const unsigned continuation = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, belowLead)));
         const unsigned lead = unsigned(_mm_movemask_epi8(
             _mm_and_si128(_mm_cmpgt_epi8(v, beforeLead), _mm_cmplt_epi8(v, afterLead))));
-        // Every byte plain, every lead followed by a continuation inside the block, and every
-        // continuation after a lead.
-        if ((ascii | continuation | lead) != 0xFFFF || continuation != ((lead << 1) & 0xFFFF)
-            || (lead & 0x8000) != 0)
+        // Every byte plain, every lead followed by a continuation, and every continuation after
+        // a lead; a lead in the last byte waits for the next block.
+        if ((ascii | continuation | lead) != 0xFFFF || continuation != ((lead << 1) & 0xFFFF))
             return;
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
-        in += 16;
-        out += 16;
+        const int taken = (lead & 0x8000) != 0 ? 15 : 16;
+        in += taken;
+        out += taken;
     }
 #else
     Q_UNUSED(in);
