@@ -3,12 +3,11 @@
 
 #include "controls/memolines.h"
 #include "graphics/font.h"
+#include "text/textarea.h"
 
-#include <QPlainTextEdit>
-
-// The multi-line text area. Its text is the single source of truth for what is saved; `Lines`
-// is the line-list view of that text.
-class TMemo : public QPlainTextEdit
+// The multi-line text area: a text store shown and edited by a TextArea. Its text is the single
+// source of truth for what is saved; `Lines` is the line-list view of that text.
+class TMemo : public TextArea
 {
     Q_OBJECT
     Q_PROPERTY(int Color READ Color WRITE SetColor)
@@ -16,6 +15,7 @@ class TMemo : public QPlainTextEdit
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_PROPERTY(bool ReadOnly READ isReadOnly WRITE setReadOnly)
     Q_PROPERTY(bool WantTabs READ WantTabs WRITE SetWantTabs)
+    Q_PROPERTY(bool WantReturns READ WantReturns WRITE SetWantReturns)
 
 public:
     explicit TMemo(QWidget *parent = nullptr);
@@ -26,16 +26,12 @@ public:
     void SetColor(TColor color);
     const TFont &Font() const { return m_font; }
     void SetFont(const TFont &font);
-    bool WordWrap() const;
-    void SetWordWrap(bool on);
+    bool WordWrap() const { return wordWrap(); }
+    void SetWordWrap(bool on) { setWordWrap(on); }
     bool WantTabs() const { return !tabChangesFocus(); }
     void SetWantTabs(bool on) { setTabChangesFocus(!on); }
-
-protected:
-    // Copies the selection as the text holds it, not as the document breaks it into blocks,
-    // and takes pasted or dropped text in as a loaded file's.
-    QMimeData *createMimeDataFromSelection() const override;
-    void insertFromMimeData(const QMimeData *source) override;
+    bool WantReturns() const { return acceptsReturns(); }
+    void SetWantReturns(bool on) { setAcceptsReturns(on); }
 
 private:
     TColor m_color = clDefault;

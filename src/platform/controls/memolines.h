@@ -3,49 +3,27 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringView>
 
-class BlockJoinTracker;
-class QPlainTextEdit;
-class QTextCursor;
+class TMemo;
 
 // The text area's text seen as a list of lines joined by CR LF, and the text files it is
-// loaded from and saved to. The text is held exactly: what a file held (up to its first NUL)
-// is what a save writes back.
+// loaded from and saved to.
 class TMemoLines : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TMemoLines(QPlainTextEdit *editor);
+    explicit TMemoLines(TMemo *memo);
 
     // The whole text, lines joined by CR LF.
     QString Text() const;
     void SetText(const QString &text);
     int Count() const;
-
-    // Appends `line` as the new last line; the text then ends with a line break. One insertion,
-    // not entered in the undo history; the caret ends on the empty line after it.
+    // Appends `line` as the new last line; the text then ends with a line break.
     int Add(const QString &line);
-
-    // Replaces the whole text with the text of a UTF-8 file (see TextDecoder). EFOpenError when
-    // the file cannot be opened, EReadError when it cannot be read or is too large; the text is
-    // unchanged then.
     void LoadFromFile(const QString &fileName);
-    // Writes the text as UTF-8 without byte-order mark, line breaks CR LF, nothing added.
-    // EFCreateError when the file cannot be created, EWriteError when not all of it could be
-    // written; an existing file is unchanged then.
     void SaveToFile(const QString &fileName) const;
 
-    // Puts `text` (line breaks CR LF, CR or LF) in place of the cursor's selection, held as
-    // exactly as loaded text; the cursor ends after it.
-    void insertText(QTextCursor &cursor, const QString &text);
-    // The text between two positions of the document, with `lineBreak` for line breaks.
-    QString textBetween(int from, int to, QStringView lineBreak) const;
-
 private:
-    bool endsWithLineBreak() const;
-
-    QPlainTextEdit *m_editor;
-    BlockJoinTracker *m_joins;
+    TMemo *m_memo;
 };

@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: MIT
+#include "textaccessible.h"
+
+#include "text/textarea.h"
+
+#include <QAccessibleWidget>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Accessibility counts in int; a text beyond that is seen up to there.
+int toInt(qsizetype value)
+{
+    return int(std::min<qsizetype>(value, std::numeric_limits<int>::max()));
+}
+
+// Texts longer than this are announced as changed without their characters, which a screen
+// reader then reads back as it needs them.
+constexpr qsizetype announcedLength = 1 << 20;
+
+// Qt's own word and sentence rules, run over a window of the text instead of the whole.
+class WindowText : public QAccessibleTextInterface
+{
+public:
+    explicit WindowText(QString text)
+        : m_text(std::move(text))
+    {}
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return m_text.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(m_text.size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        return {};
+    }
+
+private:
+    QString m_text;
+};
+
+class AccessibleTextArea : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface,
+                           public QAccessibleValueInterface
+{
+public:
+    explicit AccessibleTextArea(TextArea *area)
+        : QAccessibleWidget(area, QAccessible::EditableText)
+    {}
+
+    TextArea *area() const { return static_cast<TextArea *>(widget()); }
+    const TextStore &store() const { return area()->store(); }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        switch (type) {
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface *>(this);
+        case QAccessible::EditableTextInterface:
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        case QAccessible::ValueInterface:
+            return static_cast<QAccessibleValueInterface *>(this);
+        default:
+            return QAccessibleWidget::interface_cast(type);
+        }
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return store().text(0, store().size());
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !area()->isReadOnly();
+        s.readOnly = area()->isReadOnly();
+        s.multiLine = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    // Text.
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && area()->hasSelection()) {
+            *startOffset = toInt(area()->selectionStart());
+            *endOffset = toInt(area()->selectionEnd());
+        }
+    }
+    int selectionCount() const override { return area()->hasSelection() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            area()->setCursorPosition(area()->cursorPosition());
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            area()->setSelection(startOffset, endOffset);
+    }
+    int cursorPosition() const override { return toInt(area()->cursorPosition()); }
+    void setCursorPosition(int position) override { area()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const qsizetype size = store().size();
+        const qsizetype from = std::clamp<qsizetype>(startOffset, 0, size);
+        return store().text(from, std::clamp<qsizetype>(endOffset, from, size));
+    }
+    int characterCount() const override { return toInt(store().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QRect rect = area()->characterRect(offset);
+        if (rect.isNull())
+            return rect;
+        return QRect(area()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint local = area()->viewport()->mapFromGlobal(point);
+        if (!area()->viewport()->rect().contains(local))
+            return -1;
+        return toInt(area()->positionAt(local));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        area()->setSelection(startIndex, endIndex);
+    }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                         int *endOffset) const override
+    {
+        return around(offset, type, startOffset, endOffset,
+                      &QAccessibleTextInterface::textAtOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                             int *endOffset) const override
+    {
+        return around(offset, type, startOffset, endOffset,
+                      &QAccessibleTextInterface::textBeforeOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                            int *endOffset) const override
+    {
+        return around(offset, type, startOffset, endOffset,
+                      &QAccessibleTextInterface::textAfterOffset);
+    }
+
+    // Editable text.
+    void deleteText(int startOffset, int endOffset) override
+    {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        if (!area()->isReadOnly())
+            area()->replaceText(startOffset, endOffset, text);
+    }
+
+    // Value: the whole text.
+    QVariant currentValue() const override { return text(QAccessible::Value); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        if (!area()->isReadOnly())
+            area()->replaceText(0, store().size(), value.toString());
+    }
+    QVariant maximumValue() const override { return {}; }
+    QVariant minimumValue() const override { return {}; }
+    QVariant minimumStepSize() const override { return {}; }
+
+private:
+    using Finder = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *,
+                                                         int *) const;
+
+    // Answers from the lines near `offset` only: a line (or paragraph, which is a line here)
+    // from the store, other units by Qt's rules over a window around the offset.
+    QString around(int offset, QAccessible::TextBoundaryType type, int *startOffset, int *endOffset,
+                   Finder finder) const
+    {
+        const TextStore &s = store();
+        const qsizetype size = s.size();
+        *startOffset = *endOffset = -1;
+        if (offset < 0 || offset > size)
+            return {};
+        if (type == QAccessible::NoBoundary) {
+            *startOffset = 0;
+            *endOffset = toInt(size);
+            return s.text(0, size);
+        }
+        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
+            qsizetype line = s.lineAt(offset);
+            if (finder == &QAccessibleTextInterface::textBeforeOffset) {
+                if (line == 0)
+                    return {};
+                --line;
+            } else if (finder == &QAccessibleTextInterface::textAfterOffset) {
+                if (line + 1 >= s.lineCount())
+                    return {};
+                ++line;
+            }
+            const qsizetype from = s.lineStart(line);
+            const qsizetype to = std::min(size, from + s.lineLength(line) + 1);
+            *startOffset = toInt(from);
+            *endOffset = toInt(to);
+            return s.text(from, to);
+        }
+        constexpr qsizetype reach = 2048;
+        const qsizetype from = std::max<qsizetype>(0, offset - reach);
+        const WindowText window(s.text(from, std::min(size, offset + reach)));
+        const QString found = (window.*finder)(int(offset - from), type, startOffset, endOffset);
+        if (*startOffset >= 0) {
+            *startOffset += int(from);
+            *endOffset += int(from);
+        }
+        return found;
+    }
+};
+
+QAccessibleInterface *createAccessible(const QString &, QObject *object)
+{
+    if (auto *area = qobject_cast<TextArea *>(object))
+        return new AccessibleTextArea(area);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallTextAreaAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(createAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void AnnounceTextChange(TextArea *area, qsizetype position, qsizetype removed, qsizetype added)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (removed > announcedLength || added > announcedLength) {
+        QAccessibleEvent event(area, QAccessible::VisibleDataChanged);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    const int at = toInt(position);
+    // The removed characters are gone; their number is what a screen reader needs.
+    const QString removedText(removed, u' ');
+    const QString addedText = area->store().text(position, position + added);
+    if (removed == 0 && added == 0)
+        return;
+    if (removed == 0) {
+        QAccessibleTextInsertEvent event(area, at, addedText);
+        QAccessible::updateAccessibility(&event);
+    } else if (added == 0) {
+        QAccessibleTextRemoveEvent event(area, at, removedText);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(area, at, removedText, addedText);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AnnounceCaret(TextArea *area)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextCursorEvent event(area, toInt(area->cursorPosition()));
+    QAccessible::updateAccessibility(&event);
+}
+
+void AnnounceSelection(TextArea *area)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextSelectionEvent event(area, toInt(area->selectionStart()),
+                                        toInt(area->selectionEnd()));
+    event.setCursorPosition(toInt(area->cursorPosition()));
+    QAccessible::updateAccessibility(&event);
+}

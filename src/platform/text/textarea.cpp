@@ -1,0 +1,508 @@
+// SPDX-License-Identifier: MIT
+#include "textarea.h"
+
+#include "text/textaccessible.h"
+#include "text/textcodec.h"
+
+#include <QApplication>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+
+TextArea::TextArea(QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_layouts(&m_store)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_KeyCompression);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setInputMethodHints(Qt::ImhMultiLine);
+    setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    m_layouts.setFont(font());
+    updateLayoutWidth();
+    InstallTextAreaAccessibility();
+}
+
+TextArea::~TextArea() = default;
+
+void TextArea::setStore(TextStore &&store) noexcept
+{
+    const qsizetype oldSize = m_store.size();
+    m_store.swap(store);
+    m_layouts.clear();
+    m_undo.clear();
+    m_position = m_anchor = 0;
+    m_atRowEnd = false;
+    m_goalX = -1;
+    m_top = 0;
+    m_horizontalOffset = 0;
+    try {
+        AnnounceTextChange(this, 0, oldSize, m_store.size());
+        caretMoved();
+        emit textChanged();
+    } catch (...) {
+        // Telling others of the new text must not undo it.
+    }
+    viewport()->update();
+}
+
+void TextArea::appendText(QStringView text)
+{
+    const qsizetype end = m_store.size();
+    edit(end, end, text, TextUndoStack::Kind::Other, false);
+    m_undo.clear();
+}
+
+QString TextArea::selectedText() const
+{
+    return m_store.text(selectionStart(), selectionEnd());
+}
+
+void TextArea::setSelection(qsizetype anchor, qsizetype position)
+{
+    const qsizetype size = m_store.size();
+    setCaret(std::clamp<qsizetype>(anchor, 0, size), std::clamp<qsizetype>(position, 0, size));
+}
+
+void TextArea::replaceText(qsizetype from, qsizetype to, QStringView text)
+{
+    const qsizetype size = m_store.size();
+    from = std::clamp<qsizetype>(from, 0, size);
+    to = std::clamp<qsizetype>(to, from, size);
+    edit(from, to, NormalizeText(text), TextUndoStack::Kind::Other);
+}
+
+void TextArea::setReadOnly(bool on)
+{
+    if (on == m_readOnly)
+        return;
+    m_readOnly = on;
+    setAttribute(Qt::WA_InputMethodEnabled, !on);
+    restartBlinking();
+}
+
+void TextArea::setWordWrap(bool on)
+{
+    m_layouts.setWrapping(on);
+    m_horizontalOffset = 0;
+    m_top = m_layouts.rowAt(m_top).start;
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
+                    bool record)
+{
+    const QString removed = m_store.text(from, to);
+    m_layouts.aboutToChange(from, to, text.count(u'\n'));
+    try {
+        // Inserting first keeps the text whole should the removal fail.
+        m_store.insert(to, text);
+        m_store.remove(from, to);
+    } catch (...) {
+        m_layouts.clear();
+        viewport()->update();
+        throw;
+    }
+    if (record)
+        m_undo.record(TextEdit{from, removed, text.toString()}, kind);
+
+    // The view keeps its place in the text.
+    if (m_top > from)
+        m_top = m_top >= to ? m_top + text.size() - (to - from) : from;
+    m_top = m_layouts.rowAt(m_top).start;
+
+    AnnounceTextChange(this, from, removed.size(), text.size());
+    m_anchor = m_position = from + text.size();
+    m_atRowEnd = false;
+    emit textChanged();
+    emit selectionChanged();
+    fillView();
+    caretMoved();
+}
+
+void TextArea::applyUndoStep(const std::vector<TextEdit> &edits, bool forward)
+{
+    if (forward) {
+        for (const TextEdit &e : edits)
+            edit(e.position, e.position + e.removed.size(), e.added, {}, false);
+    } else {
+        for (auto e = edits.rbegin(); e != edits.rend(); ++e)
+            edit(e->position, e->position + e->added.size(), e->removed, {}, false);
+    }
+}
+
+void TextArea::undo()
+{
+    if (m_readOnly || !m_undo.canUndo())
+        return;
+    applyUndoStep(m_undo.takeUndo(), false);
+}
+
+void TextArea::redo()
+{
+    if (m_readOnly || !m_undo.canRedo())
+        return;
+    applyUndoStep(m_undo.takeRedo(), true);
+}
+
+void TextArea::deleteSelection()
+{
+    if (!m_readOnly && hasSelection())
+        edit(selectionStart(), selectionEnd(), {}, TextUndoStack::Kind::Other);
+}
+
+void TextArea::selectAll()
+{
+    setCaret(0, m_store.size());
+    setPrimarySelection();
+}
+
+void TextArea::setCaret(qsizetype anchor, qsizetype position, bool atRowEnd)
+{
+    const bool selectionMoved = anchor != m_anchor || position != m_position;
+    const bool hadSelection = hasSelection();
+    m_anchor = anchor;
+    m_position = position;
+    m_atRowEnd = atRowEnd;
+    if (selectionMoved && (hadSelection || hasSelection())) {
+        AnnounceSelection(this);
+        emit selectionChanged();
+    }
+    caretMoved();
+}
+
+void TextArea::caretMoved(bool keepGoalX)
+{
+    if (!keepGoalX)
+        m_goalX = -1;
+    restartBlinking();
+    ensureCaretVisible();
+    viewport()->update();
+    AnnounceCaret(this);
+    emit cursorPositionChanged();
+}
+
+// The view.
+
+qreal TextArea::topMargin() const
+{
+    // As in Qt's editor: the margin shows above the first row only.
+    return m_top == 0 ? documentMargin() : 0;
+}
+
+void TextArea::updateLayoutWidth()
+{
+    // Room is left for the caret at the end of a row.
+    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    m_layouts.setWidth(viewport()->width() - 2 * documentMargin() - std::max(caretWidth, 1));
+}
+
+TextRow TextArea::caretRow() const
+{
+    return m_layouts.rowAt(m_position, m_atRowEnd);
+}
+
+template<typename Visit>
+void TextArea::forEachVisibleRow(Visit &&visit) const
+{
+    const qreal bottom = viewport()->height();
+    qreal y = topMargin();
+    for (TextRow row = m_layouts.rowAt(m_top); row.isValid() && y < bottom;
+         row = m_layouts.nextRow(row)) {
+        if (!visit(row, y))
+            return;
+        y += row.height();
+    }
+}
+
+qsizetype TextArea::topShowingAtBottom(const TextRow &row) const
+{
+    const qreal height = viewport()->height();
+    qreal used = row.height();
+    TextRow top = row;
+    for (;;) {
+        const TextRow above = m_layouts.previousRow(top);
+        if (!above.isValid())
+            return top.start;
+        const qreal more = above.height() + (above.start == 0 ? documentMargin() : 0);
+        if (used + more > height)
+            return top.start;
+        used += above.height();
+        top = above;
+    }
+}
+
+void TextArea::ensureCaretVisible()
+{
+    const TextRow caret = caretRow();
+    if (caret.start < m_top) {
+        m_top = caret.start;
+    } else {
+        bool shown = false;
+        const qreal bottom = viewport()->height();
+        forEachVisibleRow([&](const TextRow &row, qreal y) {
+            if (row == caret) {
+                shown = y + row.height() <= bottom || y == topMargin();
+                return false;
+            }
+            return true;
+        });
+        if (!shown)
+            m_top = topShowingAtBottom(caret);
+    }
+    if (!wordWrap()) {
+        const qreal x = caret.xOf(m_position);
+        const qreal width = viewport()->width() - 2 * documentMargin();
+        if (x < m_horizontalOffset)
+            m_horizontalOffset = x;
+        else if (x > m_horizontalOffset + width)
+            m_horizontalOffset = x - width;
+    }
+}
+
+void TextArea::fillView()
+{
+    if (m_top == 0)
+        return;
+    qreal used = 0;
+    bool reachedEnd = true;
+    forEachVisibleRow([&](const TextRow &row, qreal y) {
+        used = y + row.height();
+        if (used > viewport()->height()) {
+            reachedEnd = false;
+            return false;
+        }
+        if (!m_layouts.nextRow(row).isValid())
+            return false;
+        return true;
+    });
+    if (reachedEnd)
+        m_top = std::min(m_top, topShowingAtBottom(m_layouts.lastRow()));
+}
+
+void TextArea::scrollRows(int rows)
+{
+    TextRow top = m_layouts.rowAt(m_top);
+    if (rows > 0) {
+        const qsizetype lowest = topShowingAtBottom(m_layouts.lastRow());
+        for (int i = 0; i < rows && top.start < lowest; ++i)
+            top = m_layouts.nextRow(top);
+        m_top = std::min(top.start, std::max(lowest, m_top));
+    } else {
+        for (int i = 0; i < -rows; ++i) {
+            const TextRow above = m_layouts.previousRow(top);
+            if (!above.isValid())
+                break;
+            top = above;
+        }
+        m_top = top.start;
+    }
+    viewport()->update();
+}
+
+int TextArea::rowsPerPage() const
+{
+    int rows = 0;
+    const qreal bottom = viewport()->height();
+    forEachVisibleRow([&](const TextRow &row, qreal y) {
+        if (y + row.height() > bottom)
+            return false;
+        ++rows;
+        return true;
+    });
+    return std::max(rows, 1);
+}
+
+QPointF TextArea::rowOrigin(const TextRow &row, qreal y) const
+{
+    // Where the row's layout goes so that the row lands at `y`.
+    return QPointF(documentMargin() - m_horizontalOffset, y - row.textLine().y());
+}
+
+QRect TextArea::characterRect(qsizetype position) const
+{
+    QRect rect;
+    const TextRow target = m_layouts.rowAt(position, position == m_position && m_atRowEnd);
+    forEachVisibleRow([&](const TextRow &row, qreal y) {
+        if (!(row == target))
+            return true;
+        const QPointF origin = rowOrigin(row, y);
+        const qreal x = row.xOf(position);
+        const qreal next = position < row.end ? row.xOf(position + 1) : x + 1;
+        rect = QRectF(origin.x() + std::min(x, next), y, std::max<qreal>(std::abs(next - x), 1),
+                      row.height())
+                   .toAlignedRect();
+        return false;
+    });
+    return rect;
+}
+
+QRect TextArea::cursorRect() const
+{
+    QRect rect = characterRect(m_position);
+    if (!rect.isNull())
+        rect.setWidth(std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this)));
+    return rect;
+}
+
+qsizetype TextArea::positionAt(QPoint point) const
+{
+    qsizetype position = -1;
+    TextRow last;
+    forEachVisibleRow([&](const TextRow &row, qreal y) {
+        last = row;
+        if (point.y() >= y + row.height())
+            return true;
+        position = row.positionAt(point.x() - rowOrigin(row, y).x());
+        return false;
+    });
+    if (position >= 0)
+        return position;
+    if (point.y() < topMargin())
+        return m_layouts.rowAt(m_top).positionAt(point.x() - documentMargin());
+    return last.isValid() ? last.positionAt(point.x() - documentMargin() + m_horizontalOffset)
+                          : m_store.size();
+}
+
+void TextArea::paintEvent(QPaintEvent *e)
+{
+    m_layouts.trim();
+    QPainter painter(viewport());
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QPalette pal = palette();
+    painter.setPen(pal.color(QPalette::Text));
+    const int caretWidth
+        = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    const qsizetype selStart = selectionStart();
+    const qsizetype selEnd = selectionEnd();
+    const TextRow caret = caretRow();
+    const bool drawCaret = m_caretShown || m_dropPosition >= 0;
+    const qsizetype caretAt = m_dropPosition >= 0 ? m_dropPosition : m_position;
+    const TextRow caretShownRow = m_dropPosition >= 0 ? m_layouts.rowAt(m_dropPosition) : caret;
+    const QRectF area = e->rect();
+
+    forEachVisibleRow([&](const TextRow &row, qreal y) {
+        const QRectF rowRect(0, y, viewport()->width(), row.height());
+        if (!rowRect.intersects(area))
+            return true;
+        const QPointF origin = rowOrigin(row, y);
+        QList<QTextLayout::FormatRange> selections;
+        // The break after a line shows selected too, as in Qt's editor.
+        const qsizetype rowEnd = row.end + (row.end < m_store.size() ? 1 : 0);
+        if (selStart < rowEnd && selEnd > row.start) {
+            QTextLayout::FormatRange range;
+            const qsizetype from = std::max(selStart, row.start);
+            range.start = int(from - row.layoutStart);
+            range.length = int(std::min(selEnd, rowEnd) - from);
+            range.format.setBackground(pal.brush(group, QPalette::Highlight));
+            range.format.setForeground(pal.brush(group, QPalette::HighlightedText));
+            selections.append(range);
+        }
+        row.layout->draw(&painter, origin, selections, rowRect);
+        if (drawCaret && row == caretShownRow) {
+            if (m_atRowEnd && m_dropPosition < 0) {
+                const QTextLine line = row.textLine();
+                painter.save();
+                if (painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+                    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+                painter.fillRect(QRectF(origin.x() + row.xOf(row.end), y, caretWidth,
+                                        line.ascent() + line.descent()),
+                                 painter.pen().brush());
+                painter.restore();
+            } else {
+                row.layout->drawCursor(&painter, origin, int(caretAt - row.layoutStart),
+                                       caretWidth);
+            }
+        }
+        if (!m_preedit.isEmpty() && row == caret)
+            paintPreedit(&painter, row, origin);
+        return true;
+    });
+}
+
+void TextArea::resizeEvent(QResizeEvent *e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    updateLayoutWidth();
+    m_top = m_layouts.rowAt(m_top).start;
+    fillView();
+    viewport()->update();
+}
+
+void TextArea::changeEvent(QEvent *e)
+{
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        m_layouts.setFont(font());
+        m_top = m_layouts.rowAt(m_top).start;
+        fillView();
+        ensureCaretVisible();
+        viewport()->update();
+    } else if (e->type() == QEvent::StyleChange) {
+        updateLayoutWidth();
+    } else if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ActivationChange) {
+        viewport()->update();
+    }
+}
+
+void TextArea::scrollContentsBy(int, int)
+{
+    // No scroll bars: the view moves only with the caret and the wheel.
+}
+
+void TextArea::focusInEvent(QFocusEvent *e)
+{
+    QAbstractScrollArea::focusInEvent(e);
+    restartBlinking();
+    viewport()->update();
+}
+
+void TextArea::focusOutEvent(QFocusEvent *e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    restartBlinking();
+    viewport()->update();
+}
+
+void TextArea::restartBlinking()
+{
+    const bool show = hasFocus() && !m_readOnly;
+    m_caretShown = show;
+    const int flashTime = QApplication::cursorFlashTime();
+    if (show && flashTime >= 2)
+        m_blinkTimer.start(flashTime / 2, this);
+    else
+        m_blinkTimer.stop();
+    viewport()->update();
+}
+
+void TextArea::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() == m_blinkTimer.timerId()) {
+        m_caretShown = !m_caretShown;
+        const QRect caret = cursorRect();
+        viewport()->update(caret.isNull() ? viewport()->rect() : caret.adjusted(-2, 0, 2, 0));
+    } else if (e->timerId() == m_autoScrollTimer.timerId()) {
+        autoScroll();
+    } else {
+        QAbstractScrollArea::timerEvent(e);
+    }
+}
+
+void TextArea::wheelEvent(QWheelEvent *e)
+{
+    const int steps = e->angleDelta().y() / 120 * QApplication::wheelScrollLines();
+    if (steps == 0) {
+        e->ignore();
+        return;
+    }
+    scrollRows(-steps);
+    e->accept();
+}

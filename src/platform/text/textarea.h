@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "text/textlayoutcache.h"
+#include "text/textstore.h"
+#include "text/textundo.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QPoint>
+
+class QMenu;
+class QPainter;
+class QMimeData;
+
+// A multi-line plain-text editor over a TextStore, with the look and the keys, mouse, clipboard,
+// undo, input-method and accessibility behaviour of Qt's plain text editor. It lays out only
+// the rows on screen (TextLayoutCache) and keeps no scroll bars: the view follows the caret.
+// The view's top is a row start; painting lays out downwards from it. Positions are those of
+// the store: UTF-16 units, a line break one.
+class TextArea : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit TextArea(QWidget *parent = nullptr);
+    ~TextArea() override;
+
+    const TextStore &store() const { return m_store; }
+    // Replaces the whole text: caret at 0, no selection, no undo history, view at the top.
+    void setStore(TextStore &&store) noexcept;
+    // Appends `text` ('\n' breaks) at the end, outside the undo history, which it clears as
+    // Qt's editor does when text goes in with its history off; the caret ends at the very end.
+    void appendText(QStringView text);
+
+    qsizetype cursorPosition() const { return m_position; }
+    qsizetype anchorPosition() const { return m_anchor; }
+    qsizetype selectionStart() const { return std::min(m_anchor, m_position); }
+    qsizetype selectionEnd() const { return std::max(m_anchor, m_position); }
+    bool hasSelection() const { return m_anchor != m_position; }
+    QString selectedText() const;
+    void setSelection(qsizetype anchor, qsizetype position);
+    void setCursorPosition(qsizetype position) { setSelection(position, position); }
+
+    // Replaces [from, to) with `text` (any line breaks) as one step of the undo history, leaving
+    // the caret after it.
+    void replaceText(qsizetype from, qsizetype to, QStringView text);
+
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on);
+    bool wordWrap() const { return m_layouts.wrapping(); }
+    void setWordWrap(bool on);
+    bool tabChangesFocus() const { return m_tabChangesFocus; }
+    void setTabChangesFocus(bool on) { m_tabChangesFocus = on; }
+    bool acceptsReturns() const { return m_acceptsReturns; }
+    void setAcceptsReturns(bool on) { m_acceptsReturns = on; }
+
+    bool isUndoAvailable() const { return m_undo.canUndo(); }
+    bool isRedoAvailable() const { return m_undo.canRedo(); }
+
+    // The caret's rectangle and that of the character at `position`, in viewport coordinates;
+    // an empty rectangle when it is not on screen.
+    QRect cursorRect() const;
+    QRect characterRect(qsizetype position) const;
+    // The position nearest to a point of the viewport.
+    qsizetype positionAt(QPoint point) const;
+    // The standard edit menu (undo, redo, cut, copy, paste, delete, select all).
+    QMenu *createStandardContextMenu();
+
+public slots:
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+    void selectAll();
+    void deleteSelection();
+
+signals:
+    void textChanged();
+    void cursorPositionChanged();
+    void selectionChanged();
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void timerEvent(QTimerEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dragLeaveEvent(QDragLeaveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+    // The clipboard's form of the selection, and text taken from the clipboard or a drop.
+    virtual QMimeData *createMimeDataFromSelection() const;
+    virtual bool canInsertFromMimeData(const QMimeData *source) const;
+    virtual void insertFromMimeData(const QMimeData *source);
+
+private:
+    enum class Move {
+        NextCharacter,
+        PreviousCharacter,
+        NextWord,
+        PreviousWord,
+        Up,
+        Down,
+        RowStart,
+        RowEnd,
+        TextStart,
+        TextEnd,
+        PageUp,
+        PageDown
+    };
+
+    // Every change of the text goes through here: the store, the layouts, the view, the caret
+    // (left after the new text), the undo history and accessibility.
+    void edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
+              bool record = true);
+    void insertTyped(const QString &text);
+    void removeByKey(Move move, TextUndoStack::Kind kind);
+    void applyUndoStep(const std::vector<TextEdit> &edits, bool forward);
+    void moveCaret(Move move, bool select);
+    qsizetype targetOf(Move move);
+    void setCaret(qsizetype anchor, qsizetype position, bool atRowEnd = false);
+    void caretMoved(bool keepGoalX = false);
+    bool handleKey(QKeyEvent *e);
+    bool isHandledShortcut(QKeyEvent *e) const;
+
+    // The view.
+    qreal topMargin() const;
+    qreal documentMargin() const { return 4; }
+    void updateLayoutWidth();
+    TextRow caretRow() const;
+    // The top of the view that shows `row` as its last row.
+    qsizetype topShowingAtBottom(const TextRow &row) const;
+    void ensureCaretVisible();
+    // Moves the view up when it shows blank space below the text that text above could fill.
+    void fillView();
+    void scrollRows(int rows);
+    // The rows on screen with the y of their tops, from the view's top down.
+    template<typename Visit>
+    void forEachVisibleRow(Visit &&visit) const;
+    int rowsPerPage() const;
+    QPointF rowOrigin(const TextRow &row, qreal y) const;
+
+    // Mouse, clipboard and drag and drop.
+    void setPrimarySelection() const;
+    void pasteFrom(bool primarySelection);
+    void selectByMouse(QPoint point, bool extend);
+    void startDrag();
+    void autoScroll();
+    void restartBlinking();
+    void paintPreedit(QPainter *painter, const TextRow &row, QPointF origin);
+
+    TextStore m_store;
+    mutable TextLayoutCache m_layouts;
+    TextUndoStack m_undo;
+    qsizetype m_position = 0;
+    qsizetype m_anchor = 0;
+    bool m_atRowEnd = false; // the caret is shown at the end of the row before its position
+    qreal m_goalX = -1; // where Up and Down aim, kept through a run of them
+    qsizetype m_top = 0; // the row start at the top of the view
+    qreal m_horizontalOffset = 0; // with wrapping off
+    bool m_readOnly = false;
+    bool m_tabChangesFocus = false;
+    bool m_acceptsReturns = true;
+
+    bool m_caretShown = false;
+    QBasicTimer m_blinkTimer;
+
+    // The mouse.
+    enum class SelectBy { Character, Word, Line };
+    SelectBy m_selectBy = SelectBy::Character;
+    qsizetype m_selectionOrigin = 0; // with m_selectionOriginEnd, what a double or triple
+    qsizetype m_selectionOriginEnd = 0; // click selected, which dragging extends
+    bool m_mousePressed = false;
+    bool m_mayStartDrag = false;
+    QPoint m_pressPoint;
+    QPoint m_lastMousePoint;
+    QPoint m_lastDoubleClick;
+    quint64 m_lastDoubleClickTime = 0;
+    QBasicTimer m_autoScrollTimer;
+    qsizetype m_dropPosition = -1;
+    QString m_preedit;
+};

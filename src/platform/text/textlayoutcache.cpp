@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: MIT
+#include "textlayoutcache.h"
+
+#include "text/textstore.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Layouts kept beyond those a screen needs; trimming goes down to the newer half.
+constexpr qsizetype keptLayouts = 400;
+
+} // namespace
+
+qreal TextRow::height() const
+{
+    const QTextLine row = textLine();
+    // As Qt's plain text editor stacks its rows: leading included, a negative one taken off.
+    return row.height() + (row.leading() < 0 ? qCeil(row.leading()) : 0);
+}
+
+qreal TextRow::xOf(qsizetype position) const
+{
+    return textLine().cursorToX(int(std::clamp(position, start, end) - layoutStart));
+}
+
+qsizetype TextRow::positionAt(qreal x) const
+{
+    return layoutStart + textLine().xToCursor(x);
+}
+
+TextLayoutCache::TextLayoutCache(const TextStore *store)
+    : m_store(store)
+{
+    m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+TextLayoutCache::~TextLayoutCache() = default;
+
+void TextLayoutCache::setStore(const TextStore *store)
+{
+    m_store = store;
+    clear();
+}
+
+void TextLayoutCache::setFont(const QFont &font)
+{
+    if (font == m_font && font.resolveMask() == m_font.resolveMask())
+        return;
+    m_font = font;
+    clear();
+}
+
+void TextLayoutCache::setWidth(qreal width)
+{
+    width = std::max<qreal>(width, 1);
+    if (qFuzzyCompare(width, m_width))
+        return;
+    m_width = width;
+    clear();
+}
+
+void TextLayoutCache::setWrapping(bool on)
+{
+    if (on == m_wrap)
+        return;
+    m_wrap = on;
+    m_option.setWrapMode(on ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    clear();
+}
+
+void TextLayoutCache::clear()
+{
+    m_layouts.clear();
+    m_longLines.clear();
+}
+
+void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype addedBreaks)
+{
+    m_layouts.clear();
+    if (m_longLines.isEmpty())
+        return;
+    const qsizetype first = m_store->lineAt(from);
+    const qsizetype offset = from - m_store->lineStart(first);
+    const qsizetype last = m_store->lineAt(to);
+    const qsizetype shift = addedBreaks - (last - first);
+
+    QHash<qsizetype, LineSegments> kept;
+    for (auto it = m_longLines.begin(); it != m_longLines.end(); ++it) {
+        if (it.key() < first) {
+            kept.insert(it.key(), std::move(it.value()));
+        } else if (it.key() == first) {
+            // Row starts decided by text before the edit still hold.
+            LineSegments segments = std::move(it.value());
+            auto stale = std::find_if(segments.starts.begin() + 1, segments.starts.end(),
+                                      [&](const Checkpoint &c) { return c.dependsUntil > offset; });
+            segments.starts.erase(stale, segments.starts.end());
+            segments.finalSegment = -1;
+            kept.insert(first, std::move(segments));
+        } else if (it.key() > last) {
+            kept.insert(it.key() + shift, std::move(it.value()));
+        }
+    }
+    m_longLines = std::move(kept);
+}
+
+void TextLayoutCache::trim()
+{
+    if (qsizetype(m_layouts.size()) <= keptLayouts)
+        return;
+    std::vector<quint64> uses;
+    uses.reserve(m_layouts.size());
+    for (const auto &[key, e] : m_layouts)
+        uses.push_back(e.used);
+    auto middle = uses.begin() + uses.size() / 2;
+    std::nth_element(uses.begin(), middle, uses.end());
+    const quint64 oldest = *middle;
+    std::erase_if(m_layouts, [oldest](const auto &item) { return item.second.used < oldest; });
+}
+
+TextLayoutCache::LineSegments &TextLayoutCache::segmentsOf(qsizetype line)
+{
+    return m_longLines[line];
+}
+
+std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment, bool *final)
+{
+    const qsizetype lineStart = m_store->lineStart(line);
+    const qsizetype length = m_store->lineLength(line);
+    const bool isLong = length > SegmentLength;
+    LineSegments *segments = isLong ? &segmentsOf(line) : nullptr;
+    const qsizetype start = isLong ? segments->starts.at(segment).start : 0;
+
+    QTextOption option = m_option;
+    if (isLong) {
+        // Every segment takes the direction of the whole line, as its start decides it.
+        const QString head = m_store->text(lineStart, lineStart + SegmentLength);
+        option.setTextDirection(head.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+
+    for (qsizetype span = SegmentLength;; span *= 2) {
+        const qsizetype end = isLong ? std::min(length, start + span) : length;
+        auto layout = std::make_unique<QTextLayout>(
+            m_store->text(lineStart + start, lineStart + end), m_font);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        qreal y = 0;
+        for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+            row.setLeadingIncluded(true);
+            row.setLineWidth(m_width);
+            row.setPosition(QPointF(0, y));
+            y += row.height() + (row.leading() < 0 ? qCeil(row.leading()) : 0);
+        }
+        layout->endLayout();
+
+        *final = end == length;
+        if (*final) {
+            if (isLong) {
+                segments->finalSegment = segment;
+                segments->starts.resize(segment + 1);
+            }
+            return layout;
+        }
+        const int rows = layout->lineCount();
+        if (rows >= 2) {
+            // The last row may go on past this text: the next segment lays it out again.
+            const qsizetype next = start + layout->lineAt(rows - 1).textStart();
+            if (qsizetype(segments->starts.size()) == segment + 1)
+                segments->starts.push_back({next, end});
+            return layout;
+        }
+        // One row longer than the text laid out: take more.
+    }
+}
+
+int TextLayoutCache::segmentAt(qsizetype line, qsizetype offset)
+{
+    if (m_store->lineLength(line) <= SegmentLength)
+        return 0;
+    for (;;) {
+        LineSegments &segments = segmentsOf(line);
+        const auto after = std::upper_bound(
+            segments.starts.begin(), segments.starts.end(), offset,
+            [](qsizetype value, const Checkpoint &c) { return value < c.start; });
+        const int segment = int(after - segments.starts.begin()) - 1;
+        const bool known
+            = segment == segments.finalSegment || segment + 1 < int(segments.starts.size());
+        if (known)
+            return segment;
+        // Learn where the next segment starts from this one's layout.
+        bool final = false;
+        std::unique_ptr<QTextLayout> layout = layOut(line, segment, &final);
+        const LineSegments &now = segmentsOf(line);
+        if (final || offset < now.starts.at(segment + 1).start) {
+            m_layouts[Key{line, segment}] = Entry{std::move(layout), final, ++m_clock};
+            return segment;
+        }
+    }
+}
+
+qsizetype TextLayoutCache::segmentStart(qsizetype line, int segment) const
+{
+    return segment == 0 ? 0 : m_longLines.constFind(line)->starts.at(segment).start;
+}
+
+int TextLayoutCache::lastSegment(qsizetype line)
+{
+    return segmentAt(line, m_store->lineLength(line));
+}
+
+const TextLayoutCache::Entry &TextLayoutCache::entry(qsizetype line, int segment)
+{
+    auto it = m_layouts.find(Key{line, segment});
+    if (it == m_layouts.end()) {
+        bool final = false;
+        std::unique_ptr<QTextLayout> layout = layOut(line, segment, &final);
+        it = m_layouts.emplace(Key{line, segment}, Entry{std::move(layout), final, 0}).first;
+    }
+    it->second.used = ++m_clock;
+    return it->second;
+}
+
+int TextLayoutCache::rowCountOf(const Entry &e) const
+{
+    // The last row of a segment that does not reach the line's end belongs to the next one.
+    return e.final ? e.layout->lineCount() : e.layout->lineCount() - 1;
+}
+
+TextRow TextLayoutCache::row(qsizetype line, int segment, int index)
+{
+    const Entry &e = entry(line, segment);
+    TextRow r;
+    r.line = line;
+    r.lineStart = m_store->lineStart(line);
+    r.segment = segment;
+    r.index = index;
+    r.layout = e.layout.get();
+    r.layoutStart = r.lineStart + segmentStart(line, segment);
+    const QTextLine textLine = r.layout->lineAt(index);
+    r.start = r.layoutStart + textLine.textStart();
+    r.end = r.start + textLine.textLength();
+    return r;
+}
+
+TextRow TextLayoutCache::rowAt(qsizetype position, bool atRowEnd)
+{
+    position = std::clamp<qsizetype>(position, 0, m_store->size());
+    const qsizetype line = m_store->lineAt(position);
+    const qsizetype lineStart = m_store->lineStart(line);
+    const int segment = segmentAt(line, position - lineStart);
+    const qsizetype layoutStart = lineStart + segmentStart(line, segment);
+    const Entry &e = entry(line, segment);
+    const QTextLine textLine = e.layout->lineForTextPosition(int(position - layoutStart));
+    const int index = textLine.isValid() ? textLine.lineNumber() : rowCountOf(e) - 1;
+    TextRow r = row(line, segment, std::min(index, rowCountOf(e) - 1));
+    if (atRowEnd && position == r.start && !r.isFirstOfLine())
+        r = previousRow(r);
+    return r;
+}
+
+TextRow TextLayoutCache::lastRow()
+{
+    return rowAt(m_store->size());
+}
+
+TextRow TextLayoutCache::nextRow(const TextRow &current)
+{
+    const Entry &e = entry(current.line, current.segment);
+    if (current.index + 1 < rowCountOf(e))
+        return row(current.line, current.segment, current.index + 1);
+    if (!e.final)
+        return row(current.line, current.segment + 1, 0);
+    if (current.line + 1 < m_store->lineCount())
+        return row(current.line + 1, 0, 0);
+    return {};
+}
+
+TextRow TextLayoutCache::previousRow(const TextRow &current)
+{
+    if (current.index > 0)
+        return row(current.line, current.segment, current.index - 1);
+    if (current.segment > 0) {
+        const int rows = rowCountOf(entry(current.line, current.segment - 1));
+        return row(current.line, current.segment - 1, rows - 1);
+    }
+    if (current.line > 0) {
+        const int segment = lastSegment(current.line - 1);
+        const int rows = rowCountOf(entry(current.line - 1, segment));
+        return row(current.line - 1, segment, rows - 1);
+    }
+    return {};
+}

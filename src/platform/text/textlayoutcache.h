@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TextStore;
+
+// One row of the text on screen: a line of the text, or the part of it that wraps onto one row.
+// It points into the cache and holds only until the cache is next trimmed or told of an edit.
+struct TextRow
+{
+    qsizetype line = -1;
+    qsizetype lineStart = 0; // position of the line's first character
+    qsizetype start = 0; // position of the row's first character
+    qsizetype end = 0; // position after its last character
+    qsizetype layoutStart = 0; // position of the first character the layout holds
+    int segment = 0;
+    int index = 0; // of the row in its layout
+    const QTextLayout *layout = nullptr;
+
+    bool isValid() const { return line >= 0; }
+    bool isFirstOfLine() const { return start == lineStart; }
+    QTextLine textLine() const { return layout->lineAt(index); }
+    // The row's height on screen.
+    qreal height() const;
+    // Horizontal position of `position` (in the row) and the position nearest to `x`.
+    qreal xOf(qsizetype position) const;
+    qsizetype positionAt(qreal x) const;
+    bool operator==(const TextRow &other) const
+    {
+        return line == other.line && start == other.start;
+    }
+};
+
+// Lays out the lines of a text store with QTextLayout, only as they are asked for, and keeps the
+// layouts of the lines lately shown. Only the store's line breaks start a new line. A line of
+// any length is laid out lazily in consecutive segments: each segment starts at the start of the
+// last row of the one before, so its rows are exactly those of a layout of the whole line. The
+// row starts found this way are kept, so a row deep inside a long line is found again at once.
+class TextLayoutCache
+{
+public:
+    // The longest text laid out at once.
+    static constexpr qsizetype SegmentLength = 4096;
+
+    explicit TextLayoutCache(const TextStore *store);
+    ~TextLayoutCache();
+
+    void setStore(const TextStore *store);
+    void setFont(const QFont &font);
+    // The width rows wrap at; with wrapping off every line is one row.
+    void setWidth(qreal width);
+    void setWrapping(bool on);
+    bool wrapping() const { return m_wrap; }
+
+    // Forgets everything laid out.
+    void clear();
+    // Told before the text changes: [from, to) becomes `added`, which holds `addedBreaks` breaks.
+    void aboutToChange(qsizetype from, qsizetype to, qsizetype addedBreaks);
+    // Lets go of layouts not used lately; rows met before this are no longer valid.
+    void trim();
+
+    // The row that shows `position`. At the boundary between two rows of a line the position is
+    // shown at the start of the later row, unless `atRowEnd` asks for the end of the earlier.
+    TextRow rowAt(qsizetype position, bool atRowEnd = false);
+    TextRow firstRow() { return rowAt(0); }
+    TextRow lastRow();
+    // The rows after and before `row`; invalid past either end of the text.
+    TextRow nextRow(const TextRow &row);
+    TextRow previousRow(const TextRow &row);
+
+private:
+    struct Checkpoint
+    {
+        qsizetype start; // a row start, counted from the line's start
+        qsizetype dependsUntil; // the text up to here decided it
+    };
+    struct LineSegments
+    {
+        std::vector<Checkpoint> starts{{0, 0}};
+        int finalSegment = -1; // the segment that reaches the line's end, once known
+    };
+    struct Entry
+    {
+        std::unique_ptr<QTextLayout> layout;
+        bool final = false; // reaches the line's end
+        quint64 used = 0;
+    };
+    struct Key
+    {
+        qsizetype line;
+        int segment;
+        bool operator==(const Key &other) const = default;
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &key) const { return qHashMulti(0, key.line, key.segment); }
+    };
+
+    LineSegments &segmentsOf(qsizetype line);
+    // The segment of `line` whose rows hold `offset` (counted from the line's start).
+    int segmentAt(qsizetype line, qsizetype offset);
+    int lastSegment(qsizetype line);
+    qsizetype segmentStart(qsizetype line, int segment) const;
+    // Lays out segment `segment` of `line` (its start must be known), learning the next start.
+    std::unique_ptr<QTextLayout> layOut(qsizetype line, int segment, bool *final);
+    const Entry &entry(qsizetype line, int segment);
+    TextRow row(qsizetype line, int segment, int index);
+    int rowCountOf(const Entry &entry) const;
+
+    const TextStore *m_store;
+    QFont m_font;
+    QTextOption m_option;
+    qreal m_width = 100;
+    bool m_wrap = true;
+    std::unordered_map<Key, Entry, KeyHash> m_layouts;
+    QHash<qsizetype, LineSegments> m_longLines;
+    quint64 m_clock = 0;
+};
