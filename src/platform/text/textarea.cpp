@@ -378,53 +378,90 @@ void TextArea::paintEvent(QPaintEvent *e)
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     const QPalette pal = palette();
     painter.setPen(pal.color(QPalette::Text));
-    const int caretWidth
-        = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     const qsizetype selStart = selectionStart();
     const qsizetype selEnd = selectionEnd();
-    const TextRow caret = caretRow();
-    const bool drawCaret = m_caretShown || m_dropPosition >= 0;
-    const qsizetype caretAt = m_dropPosition >= 0 ? m_dropPosition : m_position;
-    const TextRow caretShownRow = m_dropPosition >= 0 ? m_layouts.rowAt(m_dropPosition) : caret;
     const QRectF area = e->rect();
+    const qreal width = viewport()->width();
 
-    forEachVisibleRow([&](const TextRow &row, qreal y) {
-        const QRectF rowRect(0, y, viewport()->width(), row.height());
-        if (!rowRect.intersects(area))
-            return true;
-        const QPointF origin = rowOrigin(row, y);
-        QList<QTextLayout::FormatRange> selections;
+    // Each layout is drawn once, clipped to its rows on screen: a segment's last row belongs to
+    // the next segment and is drawn with it.
+    struct Run
+    {
+        TextRow first;
+        qreal top = 0;
+        qreal bottom = 0;
+    };
+    auto drawRun = [&](const Run &run) {
+        const QRectF clip(0, run.top, width, run.bottom - run.top);
+        if (!clip.intersects(area))
+            return;
+        const TextRow &row = run.first;
+        const qsizetype layoutEnd = row.layoutStart + row.layout->text().size();
         // The break after a line shows selected too, as in Qt's editor.
-        const qsizetype rowEnd = row.end + (row.end < m_store.size() ? 1 : 0);
-        if (selStart < rowEnd && selEnd > row.start) {
+        const qsizetype reach = layoutEnd + (layoutEnd < m_store.size() ? 1 : 0);
+        QList<QTextLayout::FormatRange> selections;
+        if (selStart < reach && selEnd > row.layoutStart) {
             QTextLayout::FormatRange range;
-            const qsizetype from = std::max(selStart, row.start);
+            const qsizetype from = std::max(selStart, row.layoutStart);
             range.start = int(from - row.layoutStart);
-            range.length = int(std::min(selEnd, rowEnd) - from);
+            range.length = int(std::min(selEnd, reach) - from);
             range.format.setBackground(pal.brush(group, QPalette::Highlight));
             range.format.setForeground(pal.brush(group, QPalette::HighlightedText));
             selections.append(range);
         }
-        row.layout->draw(&painter, origin, selections, rowRect);
-        if (drawCaret && row == caretShownRow) {
-            if (m_atRowEnd && m_dropPosition < 0) {
-                const QTextLine line = row.textLine();
-                painter.save();
-                if (painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
-                    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-                painter.fillRect(QRectF(origin.x() + row.xOf(row.end), y, caretWidth,
-                                        line.ascent() + line.descent()),
-                                 painter.pen().brush());
-                painter.restore();
-            } else {
-                row.layout->drawCursor(&painter, origin, int(caretAt - row.layoutStart),
-                                       caretWidth);
-            }
+        painter.save();
+        painter.setClipRect(clip);
+        row.layout->draw(&painter, rowOrigin(row, run.top), selections, clip);
+        painter.restore();
+    };
+    Run run;
+    TextRow caretShown;
+    qreal caretY = 0;
+    const TextRow caret = caretRow();
+    const qsizetype caretAt = m_dropPosition >= 0 ? m_dropPosition : m_position;
+    const TextRow caretTarget = m_dropPosition >= 0 ? m_layouts.rowAt(m_dropPosition) : caret;
+    forEachVisibleRow([&](const TextRow &row, qreal y) {
+        if (run.first.isValid() && run.first.layout != row.layout) {
+            drawRun(run);
+            run = Run();
         }
-        if (!m_preedit.isEmpty() && row == caret)
-            paintPreedit(&painter, row, origin);
+        if (!run.first.isValid()) {
+            run.first = row;
+            run.top = y;
+        }
+        run.bottom = y + row.height();
+        if (row == caretTarget) {
+            caretShown = row;
+            caretY = y;
+        }
         return true;
     });
+    if (run.first.isValid())
+        drawRun(run);
+
+    if (!caretShown.isValid())
+        return;
+    const QPointF origin = rowOrigin(caretShown, caretY);
+    if (!m_preedit.isEmpty() && caretShown == caret)
+        paintPreedit(&painter, caretShown, origin);
+    if (!(m_caretShown || m_dropPosition >= 0))
+        return;
+    const int caretWidth
+        = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    if (m_atRowEnd && m_dropPosition < 0) {
+        // At the end of a row broken inside a word, which layouts show at the next row's start.
+        const QTextLine line = caretShown.textLine();
+        painter.save();
+        if (painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+            painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.fillRect(QRectF(origin.x() + caretShown.xOf(caretShown.end), caretY, caretWidth,
+                                line.ascent() + line.descent()),
+                         painter.pen().brush());
+        painter.restore();
+    } else {
+        caretShown.layout->drawCursor(&painter, origin, int(caretAt - caretShown.layoutStart),
+                                      caretWidth);
+    }
 }
 
 void TextArea::resizeEvent(QResizeEvent *e)
