@@ -423,8 +423,7 @@ void TestHostileInputs::longLines()
     QVERIFY(inked() > 100);
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(memo->textCursor().position(), memo->document()->characterCount() - 1);
-    QVERIFY(memo->textCursor().atEnd());
+    QCOMPARE(memo->cursorPosition(), memo->store().size());
     QVERIFY(inked() > 100);
 
     // What was loaded is what is saved.

@@ -109,7 +109,7 @@ void TestTextCommands::confirmedOpenLoadsAndIsRemembered()
 
     // The wait cursor is up while the text goes in.
     bool waitCursor = false;
-    QObject::connect(m_form->Memo1->document(), &QTextDocument::contentsChange, m_form, [&] {
+    QObject::connect(m_form->Memo1, &TMemo::textChanged, m_form, [&] {
         const QCursor *cursor = QApplication::overrideCursor();
         waitCursor = waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
     });

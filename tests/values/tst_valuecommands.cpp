@@ -384,10 +384,11 @@ void TestValueCommands::appendRules()
     });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QTEST(memoText(), "text");
-    const QTextCursor caret = form->Memo1->textCursor();
-    QVERIFY(!caret.hasSelection());
-    QVERIFY(caret.atEnd());
-    QCOMPARE(caret.blockNumber(), form->Memo1->document()->blockCount() - 1);
+    // The caret ends on the empty line after the new one, nothing selected.
+    const TMemo *memo = form->Memo1;
+    QVERIFY(!memo->hasSelection());
+    QCOMPARE(memo->cursorPosition(), memo->store().size());
+    QCOMPARE(memo->store().lineAt(memo->cursorPosition()), memo->store().lineCount() - 1);
 }
 
 void TestValueCommands::appendDropsSelectionAndUndo()
@@ -395,7 +396,7 @@ void TestValueCommands::appendDropsSelectionAndUndo()
     form->Memo1->setFocus();
     QTest::keyClicks(form->Memo1, "abc");
     QTest::keyClick(form->Memo1, Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(form->Memo1->textCursor().hasSelection());
+    QVERIFY(form->Memo1->hasSelection());
     QString failure = runDialog(form->Button8, [](QDialog *dialog) {
         QTest::keyClicks(dialog, "12");
         buttonNamed(dialog, "OK")->click();
@@ -403,7 +404,7 @@ void TestValueCommands::appendDropsSelectionAndUndo()
     });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(memoText(), QString("abc\r\n12\r\n"));
-    QVERIFY(!form->Memo1->textCursor().hasSelection());
+    QVERIFY(!form->Memo1->hasSelection());
 
     // Undo cannot take the new line away again.
     form->Memo1->setFocus();
