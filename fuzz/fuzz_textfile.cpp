@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Any bytes as a text file loaded into the text area and saved again. Loading never fails on
-// content; the text holds only CR LF breaks and no NUL; a file of valid UTF-8 with CR LF breaks
-// only and no NUL is saved back byte for byte.
+// content; the text holds only CR LF breaks and no NUL; the store holds valid UTF-8 and counts
+// its units and lines right; the bytes decoded in pieces give the text they give whole; a file
+// of valid UTF-8 with CR LF breaks only and no NUL is saved back byte for byte.
 
 #include "forms/formreader.h"
 #include "fuzzsupport.h"
+#include "text/textcodec.h"
 #include "unit1.h"
 
 #include <QTemporaryDir>
@@ -61,6 +63,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
             FuzzPropertyFailed(QStringLiteral("lone LF in the text"));
     }
+
+    const TextStore &store = form->Memo1->store();
+    QByteArray utf8;
+    store.forEachUtf8(0, store.size(), [&utf8](QByteArrayView piece) { utf8.append(piece); });
+    if (!isValidUtf8(utf8))
+        FuzzPropertyFailed(QStringLiteral("the store holds invalid UTF-8"));
+    const QString held = store.text(0, store.size());
+    if (QString::fromUtf8(utf8) != held || held.size() != text.size() - text.count(u'\r')
+        || store.lineCount() != held.count(u'\n') + 1)
+        FuzzPropertyFailed(QStringLiteral("the store's counts differ from its text"));
+    // Cut in three at places the input chooses.
+    TextStoreBuilder builder;
+    TextDecoder decoder(builder);
+    const qsizetype n = bytes.size();
+    const qsizetype first = n > 0 ? data[0] % (n + 1) : 0;
+    const qsizetype second = first + (n > 1 ? data[1] % (n - first + 1) : 0);
+    if (decoder.decode(bytes.first(first)) && decoder.decode(bytes.sliced(first, second - first)))
+        decoder.decode(bytes.sliced(second));
+    const TextStore pieces = builder.take();
+    if (pieces.text(0, pieces.size()) != held)
+        FuzzPropertyFailed(QStringLiteral("decoded in pieces, the text differs"));
 
     form->Memo1->Lines->SaveToFile(output);
     const QByteArray saved = ReadFuzzFile(output);

@@ -1,36 +1,47 @@
-// SPDX-License-Identifier: MIT
-#include "files.h"
 #include "modal.h"
 #include "sysutils/exceptions.h"
 #include "testmain.h"
 #include "unit1.h"
 
-#include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextBlock>
 
-// The text area's lines: text held exactly whatever the editor makes of it, lines appended
-// after loaded text, and the failures of loading and saving.
+// The text area's lines: files loaded and saved back byte for byte, lines appended after loaded
+// text, and failed loads and saves that leave the text as it was.
 class TestMemoLines : public QObject
 {
     Q_OBJECT
 
 private slots:
     void init();
-    void longLineIsExactAndStaysSoWhileEdited();
-    void copyAndPasteKeepTheText();
+    void roundTrips_data();
+    void roundTrips();
+    void fileOfTheSystemWithoutASize();
+    void hugeFileEndsAtItsFirstNul();
     void addAfterLoadedText_data();
     void addAfterLoadedText();
+    void setTextNormalises();
     void failures_data();
     void failures();
 
 private:
-    void load(const QByteArray &bytes);
+    QString write(const QByteArray &bytes, const QString &name = QStringLiteral("in.txt"));
 
     TL4_5_Tulimov_Form1 *m_form = nullptr;
     QTemporaryDir m_dir;
 };
+
+namespace {
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
 
 void TestMemoLines::init()
 {
@@ -38,138 +49,134 @@ void TestMemoLines::init()
     m_form = Modal::freshMainForm();
 }
 
-void TestMemoLines::load(const QByteArray &bytes)
+QString TestMemoLines::write(const QByteArray &bytes, const QString &name)
 {
-    const QString fileName = m_dir.filePath("in.txt");
-    QVERIFY(writeFile(fileName, bytes));
-    m_form->Memo1->Lines->LoadFromFile(fileName);
+    const QString fileName = m_dir.filePath(name);
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(fileName));
+    return fileName;
 }
 
-void TestMemoLines::longLineIsExactAndStaysSoWhileEdited()
+void TestMemoLines::roundTrips_data()
 {
-    // One line of 10000 characters: the editor holds it in pieces, the text is one line.
-    QString line;
-    for (int i = 0; i < 10000; ++i)
-        line += QChar(u'a' + i % 26);
-    load(line.toUtf8() + "\nnext");
-    TMemo *memo = m_form->Memo1;
-    QVERIFY(memo->document()->blockCount() > 2);
-    QCOMPARE(memo->Lines->Count(), 2);
-    QString expected = line + "\r\nnext";
-    QCOMPARE(memo->Lines->Text(), expected);
-    // Within the long line, each piece before a position is one break of the editor's, no
-    // character of the text.
-    const auto textPosition = [memo](int position) {
-        return position - memo->document()->findBlock(position).blockNumber();
-    };
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArray>("saved");
 
-    // Typing inside the second piece, then at the very start of it.
-    const QTextBlock second = memo->document()->firstBlock().next();
-    QTextCursor cursor(second);
-    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
-    memo->setTextCursor(cursor);
-    memo->setFocus();
-    QTest::keyClicks(memo, "XY");
-    expected.insert(textPosition(second.position() + 5), "XY");
-    QCOMPARE(memo->Lines->Text(), expected);
+    QByteArray longLine;
+    longLine.reserve(10 << 20);
+    while (longLine.size() < (10 << 20))
+        longLine += "длинная_строка_without_spaces_";
 
-    memo->setTextCursor(QTextCursor(second));
-    QTest::keyClicks(memo, "Z");
-    expected.insert(textPosition(second.position()), "Z");
-    QCOMPARE(memo->Lines->Text(), expected);
-
-    // Backspace at the start of a piece takes away only the break between pieces, no character;
-    // the text stays exact and the line whole.
-    const QTextBlock third = memo->document()->firstBlock().next().next();
-    const int thirdStart = textPosition(third.position());
-    memo->setTextCursor(QTextCursor(third));
-    QTest::keyClick(memo, Qt::Key_Backspace);
-    QCOMPARE(memo->Lines->Text(), expected);
-    QCOMPARE(memo->Lines->Count(), 2);
-    // Undoing that brings the break back as it was, not as a line break; redo takes it again.
-    memo->undo();
-    QCOMPARE(memo->Lines->Text(), expected);
-    QCOMPARE(memo->Lines->Count(), 2);
-    memo->redo();
-    // Enter where the break was is a line break of the user's.
-    QTest::keyClick(memo, Qt::Key_Return);
-    QCOMPARE(memo->Lines->Text(), QString(expected).insert(thirdStart, "\r\n"));
-    memo->undo();
-    QCOMPARE(memo->Lines->Text(), expected);
-    QTest::keyClick(memo, Qt::Key_Backspace);
-    expected.remove(thirdStart - 1, 1); // the character before the old break
-    QCOMPARE(memo->Lines->Text(), expected);
-
-    // Enter in the middle starts a new line there.
-    QTextCursor middle(memo->document());
-    middle.setPosition(7000);
-    const int at = textPosition(7000);
-    memo->setTextCursor(middle);
-    QTest::keyClick(memo, Qt::Key_Return);
-    expected.insert(at, "\r\n");
-    QCOMPARE(memo->Lines->Text(), expected);
-    QCOMPARE(memo->Lines->Count(), 3);
-
-    // Undo brings the text back as it was before the Enter.
-    memo->undo();
-    expected.remove(at, 2);
-    QCOMPARE(memo->Lines->Text(), expected);
+    // clang-format off
+    QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << 2 << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("LF") << QByteArray("one\ntwo\n") << 2 << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("CR") << QByteArray("one\rtwo\r") << 2 << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd\n\re") << 6 << QByteArray("a\r\nb\r\nc\r\nd\r\n\r\ne");
+    QTest::newRow("Cyrillic") << QByteArray("Привет,\r\nмир") << 2 << QByteArray("Привет,\r\nмир");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFtext\r\n") << 1 << QByteArray("\xEF\xBB\xBFtext\r\n");
+    QTest::newRow("bad bytes") << QByteArray("a\xFF\xC0\xAF\r\n\xD0") << 1 << QByteArray("a???\r\n");
+    QTest::newRow("NUL") << QByteArray("before\r\nNUL\0after", 17) << 2 << QByteArray("before\r\nNUL");
+    QTest::newRow("empty") << QByteArray() << 0 << QByteArray();
+    QTest::newRow("only a break") << QByteArray("\r\n") << 1 << QByteArray("\r\n");
+    QTest::newRow("no final break") << QByteArray("last line") << 1 << QByteArray("last line");
+    QTest::newRow("breaks at both ends") << QByteArray("\r\nmiddle\r\n") << 2 << QByteArray("\r\nmiddle\r\n");
+    QTest::newRow("10 MB line") << longLine << 1 << longLine;
+    QTest::newRow("10 MB line between lines") << "top\r\n" + longLine + "\r\nend" << 3 << "top\r\n" + longLine + "\r\nend";
+    // clang-format on
 }
 
-void TestMemoLines::copyAndPasteKeepTheText()
+void TestMemoLines::roundTrips()
 {
-    const QString line = QString(QStringLiteral(u"длинная строка без конца ")).repeated(400);
-    load((line + QStringLiteral(u"\u2029after\n")).toUtf8());
-    TMemo *memo = m_form->Memo1;
-    memo->selectAll();
-    memo->copy();
-    QCOMPARE(QGuiApplication::clipboard()->text(), line + QStringLiteral(u"\u2029after\n"));
+    QFETCH(QByteArray, file);
+    QFETCH(int, count);
+    QFETCH(QByteArray, saved);
 
-    // Pasted in the middle of a line: the pasted text is held as exactly as a loaded file's,
-    // also when undone and redone.
-    const QString before = memo->Lines->Text();
-    QGuiApplication::clipboard()->setText(QStringLiteral(u"A\r\nB\u2029") + QString(9000, u'z'));
-    QTextCursor cursor(memo->document());
-    cursor.setPosition(3);
-    memo->setTextCursor(cursor);
-    memo->setFocus();
-    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-    const QString pasted
-        = QString(before).insert(3, QStringLiteral(u"A\r\nB\u2029") + QString(9000, u'z'));
-    QCOMPARE(memo->Lines->Text(), pasted);
-    memo->undo();
-    QCOMPARE(memo->Lines->Text(), before);
-    memo->redo();
-    QCOMPARE(memo->Lines->Text(), pasted);
+    TMemoLines *lines = m_form->Memo1->Lines;
+    lines->SetText("earlier\r\ntext");
+    lines->LoadFromFile(write(file));
+    QCOMPARE(lines->Count(), count);
+    QCOMPARE(lines->Text().toUtf8(), saved);
+    const QString target = m_dir.filePath("saved.txt");
+    lines->SaveToFile(target);
+    QVERIFY(readAll(target) == saved);
+    // Loaded again, the saved file is what was loaded.
+    lines->LoadFromFile(target);
+    QVERIFY(lines->Text().toUtf8() == saved);
+}
+
+// A file of the system reports no size and still has content: it is read to its end.
+void TestMemoLines::fileOfTheSystemWithoutASize()
+{
+    const QString name = QStringLiteral("/proc/version");
+    if (!QFile::exists(name) || QFileInfo(name).size() != 0)
+        QSKIP("no file of the system without a size here");
+    const QByteArray bytes = readAll(name);
+    QVERIFY(bytes.size() > 10);
+    m_form->Memo1->Lines->LoadFromFile(name);
+    QCOMPARE(m_form->Memo1->Lines->Text().toUtf8(), QByteArray(bytes).replace("\n", "\r\n"));
+}
+
+// Gigabytes of nothing after a short text: the text ends at the first NUL, and the load reads no
+// further than it must.
+void TestMemoLines::hugeFileEndsAtItsFirstNul()
+{
+    const QString name = write("text\r\n");
+    QFile huge(name);
+    QVERIFY(huge.resize(qint64(3) << 30)); // sparse: it takes no room
+    m_form->Memo1->Lines->LoadFromFile(name);
+    QCOMPARE(m_form->Memo1->Lines->Text(), QString("text\r\n"));
 }
 
 void TestMemoLines::addAfterLoadedText_data()
 {
     QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("line");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("empty") << QByteArray() << 0 << QString("new\r\n");
-    QTest::newRow("ends with a break") << QByteArray("a\n") << 1 << QString("a\r\nnew\r\n");
-    QTest::newRow("ends inside a line") << QByteArray("a\nb") << 2 << QString("a\r\nb\r\nnew\r\n");
+    QTest::newRow("empty") << QByteArray() << "new" << 0 << QString("new\r\n");
+    QTest::newRow("ends with a break")
+        << QByteArray("a\n") << "new" << 1 << QString("a\r\nnew\r\n");
+    QTest::newRow("ends with two breaks")
+        << QByteArray("a\n\n") << "new" << 2 << QString("a\r\n\r\nnew\r\n");
+    QTest::newRow("ends inside a line")
+        << QByteArray("a\nb") << "new" << 2 << QString("a\r\nb\r\nnew\r\n");
     QTest::newRow("ends with U+2029, which is no line break")
-        << QByteArray("a\xE2\x80\xA9") << 1 << QStringLiteral(u"a\u2029\r\nnew\r\n");
+        << QByteArray("a\xE2\x80\xA9") << "new" << 1 << QStringLiteral(u"a\u2029\r\nnew\r\n");
     QTest::newRow("ends with a long line")
-        << QByteArray(9000, 'x') << 1 << QString(9000, u'x') + "\r\nnew\r\n";
+        << QByteArray(9000, 'x') << "new" << 1 << QString(9000, u'x') + "\r\nnew\r\n";
+    QTest::newRow("line with breaks and a NUL")
+        << QByteArray("a") << QString::fromUtf8("b\rc\nd\0e", 7) << 1 << QString("a\r\nb\r\nc\r\nd\r\n");
 }
 
 void TestMemoLines::addAfterLoadedText()
 {
     QFETCH(QByteArray, file);
+    QFETCH(QString, line);
     QFETCH(int, index);
     QFETCH(QString, text);
 
-    load(file);
-    QCOMPARE(m_form->Memo1->Lines->Add("new"), index);
-    QCOMPARE(m_form->Memo1->Lines->Text(), text);
-    QCOMPARE(m_form->Memo1->Lines->Count(), index + 1);
-    QCOMPARE(m_form->Memo1->textCursor().position(),
-             m_form->Memo1->document()->characterCount() - 1);
+    TMemo *memo = m_form->Memo1;
+    memo->Lines->LoadFromFile(write(file));
+    memo->setSelection(0, 1);
+    QCOMPARE(memo->Lines->Add(line), index);
+    QCOMPARE(memo->Lines->Text(), text);
+    QCOMPARE(memo->Lines->Count(), int(text.count("\r\n")));
+    // The caret on the empty line after the new one, nothing selected.
+    QCOMPARE(memo->cursorPosition(), memo->store().size());
+    QCOMPARE(memo->selectionStart(), memo->selectionEnd());
+}
+
+void TestMemoLines::setTextNormalises()
+{
+    TMemoLines *lines = m_form->Memo1->Lines;
+    lines->SetText(QString::fromUtf8("a\rb\nc\r\nd\0gone", 13));
+    QCOMPARE(lines->Text(), QString("a\r\nb\r\nc\r\nd"));
+    QCOMPARE(lines->Count(), 4);
+    lines->SetText(QString());
+    QCOMPARE(lines->Count(), 0);
 }
 
 void TestMemoLines::failures_data()
@@ -194,7 +201,7 @@ void TestMemoLines::failures()
 
     QVERIFY(QDir(m_dir.path()).mkpath("folder"));
     const QString path = m_dir.filePath(name);
-    m_form->Memo1->Lines->SetText("kept");
+    m_form->Memo1->Lines->SetText("kept\r\n");
     try {
         if (save)
             m_form->Memo1->Lines->SaveToFile(path);
@@ -204,7 +211,7 @@ void TestMemoLines::failures()
     } catch (const EFileStreamError &e) {
         QCOMPARE(e.Message, message.arg(path));
     }
-    QCOMPARE(m_form->Memo1->Lines->Text(), QString("kept"));
+    QCOMPARE(m_form->Memo1->Lines->Text(), QString("kept\r\n"));
     QVERIFY(QFileInfo(m_dir.filePath("folder")).isDir());
 }
 

@@ -197,8 +197,6 @@ void TestTextCommands::failuresReachTheErrorBox_data()
                                            << "Unable to open file \"%1\".";
     QTest::newRow("open a pipe that exists") << 1 << "pipe"
                                              << "Unable to open file \"%1\".";
-    QTest::newRow("open a file too big for the text area") << 2 << "huge.txt"
-                                                           << "File \"%1\" is too large to open.";
     QTest::newRow("save into a missing folder") << 4 << "nowhere/a.txt"
                                                 << "Unable to create file \"%1\".";
     QTest::newRow("save over a pipe") << 4 << "pipe"
@@ -214,13 +212,6 @@ void TestTextCommands::failuresReachTheErrorBox()
     const QString path = m_dir->filePath(name);
     if (name == "pipe")
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-    if (name == "huge.txt") {
-        // Sparse: a few GB of nothing that take no room.
-        QFile huge(path);
-        QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.write("text") == 4);
-        QVERIFY(huge.resize(qint64(3) << 30));
-    }
     TButton *buttons[] = {nullptr, m_form->Button1, m_form->Button2, nullptr, m_form->Button4};
     QCOMPARE(runFileCommand(buttons[button], path), errorReport(message.arg(path)));
     QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);

@@ -1,19 +1,20 @@
-// SPDX-License-Identifier: MIT
 #include "memolines.h"
 
 #include "controls/memo.h"
-#include "sysutils/filebytes.h"
+#include "sysutils/exceptions.h"
+#include "sysutils/filereader.h"
 #include "sysutils/safefile.h"
 #include "text/textcodec.h"
+#include "text/textstore.h"
+
+#include <memory>
+#include <new>
 
 namespace {
 
-constexpr qint64 maxFileSize = qint64(1) << 40;
-
-bool endsWithLineBreak(const TextStore &store)
-{
-    return store.size() > 0 && store.at(store.size() - 1) == u'\n';
-}
+// A file is read and decoded a piece at a time, so that its bytes are never held whole beside
+// its text.
+constexpr qsizetype pieceSize = qsizetype(1) << 20;
 
 } // namespace
 
@@ -32,9 +33,15 @@ QString TMemoLines::Text() const
 
 void TMemoLines::SetText(const QString &text)
 {
-    TextStoreBuilder builder;
-    builder.append(NormalizeText(text).toUtf8());
-    m_memo->setStore(builder.take());
+    TextStore store;
+    store.insert(0, NormalizeText(text));
+    m_memo->setStore(std::move(store));
+}
+
+bool TMemoLines::endsWithLineBreak() const
+{
+    const TextStore &store = m_memo->store();
+    return store.size() > 0 && store.at(store.size() - 1) == u'\n';
 }
 
 int TMemoLines::Count() const
@@ -42,15 +49,14 @@ int TMemoLines::Count() const
     const TextStore &store = m_memo->store();
     if (store.size() == 0)
         return 0;
-    return int(store.lineCount() - (endsWithLineBreak(store) ? 1 : 0));
+    return int(store.lineCount() - (endsWithLineBreak() ? 1 : 0));
 }
 
 int TMemoLines::Add(const QString &line)
 {
-    const TextStore &store = m_memo->store();
     const int index = Count();
     QString text;
-    if (store.size() > 0 && !endsWithLineBreak(store))
+    if (m_memo->store().size() > 0 && !endsWithLineBreak())
         text += u'\n';
     text += NormalizeText(line);
     text += u'\n';
@@ -60,12 +66,26 @@ int TMemoLines::Add(const QString &line)
 
 void TMemoLines::LoadFromFile(const QString &fileName)
 {
-    m_memo->setStore(DecodeText(ReadFileBytes(fileName, maxFileSize)));
+    try {
+        FileReader file(fileName);
+        TextStoreBuilder builder;
+        TextDecoder decoder(builder);
+        const std::unique_ptr<char[]> piece(new char[pieceSize]);
+        while (const qsizetype got = file.read(piece.get(), pieceSize)) {
+            if (!decoder.decode(QByteArrayView(piece.get(), got)))
+                break; // the text ended at a NUL: the rest is never shown
+        }
+        // Only a complete text takes the place of the old one.
+        m_memo->setStore(builder.take());
+    } catch (const std::bad_alloc &) {
+        // What the load had taken is given back by now.
+        throw Exception(QStringLiteral("Not enough memory to open file \"%1\"").arg(fileName));
+    }
 }
 
 void TMemoLines::SaveToFile(const QString &fileName) const
 {
     SafeFile file(fileName);
-    EncodeText(m_memo->store(), [&](QByteArrayView piece) { file.write(piece); });
+    EncodeText(m_memo->store(), [&file](QByteArrayView piece) { file.write(piece); });
     file.commit();
 }
