@@ -1,40 +1,44 @@
 // SPDX-License-Identifier: MIT
-// Text file loading and saving, each figure a ratio against a baseline timed in the same run, on
-// a generated 100 MB file of Cyrillic and ASCII lines with LF breaks and a few bad bytes:
-//   decode: TextDecoder (decoding and normalising) / memcpy of the same bytes
-//   load:   Memo1->Lines->LoadFromFile / a bare QPlainTextEdit::setPlainText of the same text
-//   save:   Memo1->Lines->SaveToFile / fwrite of the same bytes (and fwrite with fsync)
-//   memory: peak memory growth of a load, per byte of the file, against the bare widget's
-//   long:   a 10 MB file of one line without spaces / a 10 MB file of 80-character lines,
-//           load and first paint in Memo1
-// Run: bench_text [runs] [megabytes] [folder]   (headless: QT_QPA_PLATFORM=offscreen is the
-// default; the files go to /dev/shm when there is one, so that a disk's timing stays out)
+// Text files in the text area, each figure a ratio against a baseline timed in the same run:
+//   open:   Memo1->Lines->LoadFromFile and the first paint, on 100 MB files of 93- and 56-byte
+//           lines of Cyrillic and ASCII words / a bare QPlainTextEdit::setPlainText of the same
+//           text and its first paint
+//   memory: peak memory growth of that load / the file's size
+//   long:   a 10 MB line, load and first paint, per byte / the 100 MB file's per byte
+//   1 GB:   a 1 GB file of the same lines, load and first paint / the 100 MB file's
+//   keys:   Ctrl+End, PgDn and a typed character at the end of the loaded 100 MB text, each
+//           with its repaint, sent to Memo1 as key events
+//   save:   Memo1->Lines->SaveToFile / fwrite of the same bytes (and fwrite with fdatasync, as
+//           the save does)
+// Run: bench_text [runs] [megabytes] [folder] [gigabyte: 0 or 1]   (headless:
+// QT_QPA_PLATFORM=offscreen is the default; the files go to /dev/shm when there is one, so that
+// a disk's timing stays out, and are removed after)
 
 #include "application/application.h"
 #include "forms/formreader.h"
 #include "measure.h"
-#include "sysutils/textcodec.h"
+#include "text/textcodec.h"
 #include "unit1.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Lines of Russian and English words, 20 to 120 characters, LF breaks; about one line in a
-// thousand carries a byte that is not UTF-8.
-QByteArray mixedText(qsizetype size)
+// Lines of exactly `lineBytes` bytes with their LF, two in three of Russian words, the others of
+// English ones, until the file has `size` bytes.
+QByteArray mixedLines(qsizetype size, qsizetype lineBytes)
 {
     const char *russian[]
         = {"диалог", "файл",   "текст", "открыть", "сохранить", "цвет", "шрифт", "календарь",
@@ -42,22 +46,27 @@ QByteArray mixedText(qsizetype size)
     const char *english[] = {"dialog", "file", "text",   "open",   "save", "colour",  "font", "the",
                              "a",      "of",   "window", "button", "line", "picture", "value"};
     QByteArray bytes;
-    bytes.reserve(size + 200);
+    bytes.reserve(size + lineBytes);
     quint32 seed = 2024;
     const auto next = [&seed](quint32 range) {
         seed = seed * 1664525 + 1013904223;
         return (seed >> 8) % range;
     };
+    QByteArray line;
     while (bytes.size() < size) {
         const bool cyrillic = next(3) != 0;
-        const qsizetype length = 20 + next(100);
-        const qsizetype start = bytes.size();
-        while (bytes.size() - start < length) {
-            bytes += cyrillic ? russian[next(15)] : english[next(15)];
-            bytes += next(8) == 0 ? ", " : " ";
+        line.clear();
+        while (line.size() < lineBytes - 1) {
+            line += cyrillic ? russian[next(15)] : english[next(15)];
+            line += ' ';
         }
-        if (next(1000) == 0)
-            bytes += next(2) ? "\xFF" : "\xD0";
+        // Cut back to a whole character, then padded with ASCII to the length.
+        line.truncate(lineBytes - 1);
+        while ((uchar(line.back()) & 0xC0) == 0x80 || uchar(line.back()) >= 0xC0)
+            line.chop(1);
+        while (line.size() < lineBytes - 1)
+            line += '.';
+        bytes += line;
         bytes += '\n';
     }
     bytes.truncate(size);
@@ -72,14 +81,6 @@ QByteArray oneLine(qsizetype size)
     return bytes;
 }
 
-QByteArray shortLines(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = i % 80 == 79 ? '\n' : char('a' + i % 26);
-    return bytes;
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -87,71 +88,101 @@ void writeFile(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-void benchDecode(const QByteArray &bytes, int runs)
-{
-    // As the load does it: a piece at a time into one reused buffer, so the figure is the
-    // work itself; memcpy copies the same pieces into a reused buffer of the same size.
-    constexpr qsizetype piece = qsizetype(1) << 22;
-    std::vector<double> ours, copy, wholeOurs, wholeCopy, qt;
-    QByteArray copied(piece, Qt::Uninitialized);
-    QString decoded;
-    for (int run = 0; run < runs; ++run) {
-        copy.push_back(timeMs([&] {
-            for (qsizetype at = 0; at < bytes.size(); at += piece)
-                std::memcpy(copied.data(), bytes.constData() + at,
-                            std::min(piece, bytes.size() - at));
-        }));
-        ours.push_back(timeMs([&] {
-            TextDecoder decoder;
-            for (qsizetype at = 0; at < bytes.size(); at += piece) {
-                decoded.resize(0);
-                decoder.decodeUtf8(
-                    QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)), decoded);
-            }
-        }));
-        // Whole, into new memory: most of the time goes to the system handing out pages.
-        wholeCopy.push_back(timeMs([&] {
-            QByteArray target(bytes.size(), Qt::Uninitialized);
-            std::memcpy(target.data(), bytes.constData(), bytes.size());
-        }));
-        wholeOurs.push_back(timeMs([&] { (void)DecodeText(bytes); }));
-        qt.push_back(timeMs([&] { (void)QString::fromUtf8(bytes); }));
-    }
-    std::printf("decode  TextDecoder %8.1f ms  memcpy %8.1f ms  ratio %.2f  (aim <= 2)\n",
-                medianMs(ours), medianMs(copy), medianMs(ours) / medianMs(copy));
-    std::printf("decode  into new memory: TextDecoder %8.1f ms  memcpy %8.1f ms  ratio %.2f; "
-                "QString::fromUtf8 %.2f\n",
-                medianMs(wholeOurs), medianMs(wholeCopy), medianMs(wholeOurs) / medianMs(wholeCopy),
-                medianMs(qt) / medianMs(wholeCopy));
-}
-
-void benchLoadAndSave(TMemo *memo, const QString &path, const QString &savePath, int runs)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
-    const QByteArray bytes = file.readAll();
-    const QString text = DecodeText(bytes).text;
+    return file.readAll();
+}
 
+// The command to the first paint of what it loaded.
+double openMs(TMemo *memo, const QString &path)
+{
+    memo->Lines->SetText(QString());
+    memo->repaint();
+    return timeMs([&] {
+        memo->Lines->LoadFromFile(path);
+        memo->repaint();
+    });
+}
+
+struct OpenFigures
+{
+    double ours;
+    double bare;
+};
+
+OpenFigures benchOpen(TMemo *memo, const QString &path, qsizetype lineBytes, int runs)
+{
+    const QByteArray bytes = readFile(path);
+    // The bare widget gets the text ready, with the line breaks it takes.
+    const QString text = QString::fromUtf8(bytes);
     std::vector<double> ours, bare;
     for (int run = 0; run < runs; ++run) {
         {
             QPlainTextEdit editor;
             editor.resize(memo->size());
-            bare.push_back(timeMs([&] { editor.setPlainText(text); }));
+            editor.show();
+            bare.push_back(timeMs([&] {
+                editor.setPlainText(text);
+                editor.repaint();
+            }));
         }
-        memo->Lines->SetText(QString());
-        ours.push_back(timeMs([&] { memo->Lines->LoadFromFile(path); }));
+        ours.push_back(openMs(memo, path));
     }
-    std::printf("load    LoadFromFile %8.1f ms  bare setPlainText %8.1f ms  ratio %.3f  "
-                "(aim <= 1.1)\n",
-                medianMs(ours), medianMs(bare), medianMs(ours) / medianMs(bare));
+    memo->Lines->SetText(QString());
+    const qint64 growth = peakGrowth([&] { memo->Lines->LoadFromFile(path); });
+    std::printf("open    %lld-byte lines: LoadFromFile + paint %8.1f ms  bare setPlainText + "
+                "paint %8.1f ms  ratio %.3f  (aim <= 0.1)\n",
+                qlonglong(lineBytes), medianMs(ours), medianMs(bare),
+                medianMs(ours) / medianMs(bare));
+    if (growth >= 0)
+        std::printf("memory  %lld-byte lines: peak growth of the load %.2f x the file's size  "
+                    "(aim <= 1.6)\n",
+                    qlonglong(lineBytes), double(growth) / double(bytes.size()));
+    return {medianMs(ours), medianMs(bare)};
+}
 
-    const QByteArray saved = [&] {
-        memo->Lines->SaveToFile(savePath);
-        QFile out(savePath);
-        return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
-    }();
+// A key press and its release sent to the text area, and the repaint it leads to.
+double keyMs(TMemo *memo, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
+{
+    return timeMs([&] {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(memo, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(memo, &release);
+        memo->repaint();
+    });
+}
+
+void benchKeys(TMemo *memo, const QString &path, int runs)
+{
+    memo->Lines->LoadFromFile(path);
+    memo->setFocus();
+    memo->repaint();
+    std::vector<double> end, pageDown, typed;
+    for (int run = 0; run < runs; ++run) {
+        keyMs(memo, Qt::Key_Home, Qt::ControlModifier);
+        end.push_back(keyMs(memo, Qt::Key_End, Qt::ControlModifier));
+        keyMs(memo, Qt::Key_PageUp, Qt::NoModifier);
+        keyMs(memo, Qt::Key_PageUp, Qt::NoModifier);
+        pageDown.push_back(keyMs(memo, Qt::Key_PageDown, Qt::NoModifier));
+        keyMs(memo, Qt::Key_End, Qt::ControlModifier);
+        typed.push_back(keyMs(memo, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    }
+    if (memo->cursorPosition() != memo->store().size())
+        std::printf("keys    (the caret did not end at the end of the text)\n");
+    std::printf("keys    at the end of the 100 MB text: Ctrl+End %.2f ms  PgDn %.2f ms  typed "
+                "character %.2f ms  (aim: each < 5 ms)\n",
+                medianMs(end), medianMs(pageDown), medianMs(typed));
+}
+
+void benchSave(TMemo *memo, const QString &path, const QString &savePath, int runs)
+{
+    memo->Lines->LoadFromFile(path);
+    memo->Lines->SaveToFile(savePath);
+    const QByteArray saved = readFile(savePath);
     // Each write starts with nothing waiting to go to the disk, and replaces a file of the same
     // size, as a save over the last one does.
     const QByteArray baseName = QFile::encodeName(savePath + ".fwrite");
@@ -164,9 +195,8 @@ void benchLoadAndSave(TMemo *memo, const QString &path, const QString &savePath,
         }
     };
     fwriteFile(false);
-    std::vector<double> save, plain, durable, taking;
+    std::vector<double> save, plain, durable;
     for (int run = 0; run < runs; ++run) {
-        taking.push_back(timeMs([&] { (void)memo->document()->toRawText(); }));
         sync();
         plain.push_back(timeMs([&] { fwriteFile(false); }));
         sync();
@@ -175,49 +205,11 @@ void benchLoadAndSave(TMemo *memo, const QString &path, const QString &savePath,
         save.push_back(timeMs([&] { memo->Lines->SaveToFile(savePath); }));
     }
     QFile::remove(QString::fromLocal8Bit(baseName));
+    QFile::remove(savePath);
     std::printf("save    SaveToFile %8.1f ms  fwrite %8.1f ms  ratio %.2f  (aim <= 1.3); "
                 "fwrite with fdatasync, as the save does, %8.1f ms  ratio %.2f\n",
                 medianMs(save), medianMs(plain), medianMs(save) / medianMs(plain),
                 medianMs(durable), medianMs(save) / medianMs(durable));
-    std::printf("save    of which taking the text out of the editor (QTextDocument::toRawText) "
-                "%8.1f ms\n",
-                medianMs(taking));
-
-    memo->Lines->SetText(QString());
-    const qint64 ourGrowth = peakGrowth([&] { memo->Lines->LoadFromFile(path); });
-    const qint64 bareGrowth = peakGrowth([&] {
-        QPlainTextEdit editor;
-        editor.resize(memo->size());
-        editor.setPlainText(DecodeText(bytes).text);
-    });
-    const double fileSize = double(bytes.size());
-    if (ourGrowth < 0 || bareGrowth < 0) {
-        std::printf("memory  peak not measurable here\n");
-        return;
-    }
-    std::printf("memory  peak of the load %.2f x file size; bare widget %.2f x (decode and "
-                "setPlainText); %.2f bytes per character held\n",
-                double(ourGrowth) / fileSize, double(bareGrowth) / fileSize,
-                double(ourGrowth) / double(text.size()));
-}
-
-void benchLongLine(TMemo *memo, const QString &longPath, const QString &shortPath, int runs)
-{
-    std::vector<double> longLoad, longPaint, shortLoad, shortPaint;
-    for (int run = 0; run < runs; ++run) {
-        for (const auto &[path, load, paint] : {std::tuple{shortPath, &shortLoad, &shortPaint},
-                                                std::tuple{longPath, &longLoad, &longPaint}}) {
-            memo->Lines->SetText(QString());
-            memo->viewport()->repaint();
-            load->push_back(timeMs([&] { memo->Lines->LoadFromFile(path); }));
-            paint->push_back(timeMs([&] { memo->viewport()->repaint(); }));
-        }
-    }
-    std::printf("long    10 MB one line: load %8.1f ms  first paint %6.1f ms; 80-character lines: "
-                "load %8.1f ms  first paint %6.1f ms; ratio %.2f  (aim: a few times at most)\n",
-                medianMs(longLoad), medianMs(longPaint), medianMs(shortLoad), medianMs(shortPaint),
-                (medianMs(longLoad) + medianMs(longPaint))
-                    / (medianMs(shortLoad) + medianMs(shortPaint)));
 }
 
 } // namespace
@@ -231,6 +223,7 @@ int main(int argc, char *argv[])
     app.Initialize();
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const qsizetype megabytes = argc > 2 ? std::max(1, atoi(argv[2])) : 100;
+    const bool gigabyte = argc > 4 ? atoi(argv[4]) != 0 : true;
 
     // In memory where there is room: a disk's own timing would drown the figures.
     const QString folder = argc > 3                          ? QString::fromLocal8Bit(argv[3])
@@ -247,20 +240,54 @@ int main(int argc, char *argv[])
     while (!(form->windowHandle() && form->windowHandle()->isExposed()) && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     TMemo *memo = form->Memo1;
-
-    const QByteArray mixed = mixedText(megabytes << 20);
-    const QString mixedPath = dir.filePath("mixed.txt");
-    writeFile(mixedPath, mixed);
-    std::printf("%lld MB of mixed Cyrillic and ASCII lines, median of %d runs, files in %s\n",
+    std::printf("%lld MB files of Cyrillic and ASCII lines, median of %d runs, files in %s\n",
                 qlonglong(megabytes), runs, qPrintable(dir.path()));
-    benchDecode(mixed, runs);
-    benchLoadAndSave(memo, mixedPath, dir.filePath("saved.txt"), runs);
 
-    const QString longPath = dir.filePath("one-line.txt");
-    const QString shortPath = dir.filePath("short-lines.txt");
-    writeFile(longPath, oneLine(10 << 20));
-    writeFile(shortPath, shortLines(10 << 20));
-    benchLongLine(memo, longPath, shortPath, runs);
+    const qsizetype size = megabytes << 20;
+    const QString long93 = dir.filePath("lines93.txt");
+    const QString long56 = dir.filePath("lines56.txt");
+    writeFile(long93, mixedLines(size, 93));
+    writeFile(long56, mixedLines(size, 56));
+    const OpenFigures open93 = benchOpen(memo, long93, 93, runs);
+    benchOpen(memo, long56, 56, runs);
+    QFile::remove(long56);
+
+    // One line of 10 MB, per byte against the 100 MB file of 93-byte lines.
+    const QString linePath = dir.filePath("one-line.txt");
+    writeFile(linePath, oneLine(10 << 20));
+    std::vector<double> line;
+    for (int run = 0; run < runs; ++run)
+        line.push_back(openMs(memo, linePath));
+    QFile::remove(linePath);
+    const double perByte = medianMs(line) / double(10 << 20);
+    std::printf("long    10 MB line: load + paint %8.1f ms; per byte / the %lld MB file's per "
+                "byte %.2f  (aim <= 2)\n",
+                medianMs(line), qlonglong(megabytes), perByte / (open93.ours / double(size)));
+
+    benchKeys(memo, long93, runs);
+    benchSave(memo, long93, dir.filePath("saved.txt"), runs);
+
+    if (gigabyte) {
+        // Ten times the file, one run: a load in linear time takes ten times as long.
+        const QString gbPath = dir.filePath("lines93-10x.txt");
+        {
+            const QByteArray bytes = readFile(long93);
+            QFile file(gbPath);
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot write %s", qPrintable(gbPath));
+            for (int i = 0; i < 10; ++i) {
+                if (file.write(bytes) != bytes.size())
+                    qFatal("cannot write %s", qPrintable(gbPath));
+            }
+        }
+        QFile::remove(long93);
+        const double big = openMs(memo, gbPath);
+        memo->Lines->SetText(QString());
+        QFile::remove(gbPath);
+        std::printf("1 GB    %lld MB file: load + paint %8.1f ms / the %lld MB file's  ratio %.2f  "
+                    "(aim <= 11)\n",
+                    qlonglong(10 * megabytes), big, qlonglong(megabytes), big / open93.ours);
+    }
     delete form;
     return 0;
 }
