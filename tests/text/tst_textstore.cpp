@@ -3,6 +3,33 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <cstdlib>
+#include <new>
+
+// Allocations through operator new fail once this many more have been made (-1: never), so that
+// an edit can be made to run out of memory at each of its allocations in turn.
+static int allocationsBeforeFailure = -1;
+
+void *operator new(std::size_t size)
+{
+    if (allocationsBeforeFailure == 0)
+        throw std::bad_alloc();
+    if (allocationsBeforeFailure > 0)
+        --allocationsBeforeFailure;
+    if (void *memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 // The text store checked against a plain string holding the same text: every edit of a table
 // and of a long random sequence, then every question the store answers.
@@ -17,6 +44,8 @@ private slots:
     void randomEdits_data();
     void randomEdits();
     void builderPiecesCutInsideCharacters();
+    void editsOutOfMemoryLeaveTheText_data();
+    void editsOutOfMemoryLeaveTheText();
     void movedAndSwapped();
 };
 
@@ -273,6 +302,56 @@ void TestTextStore::builderPiecesCutInsideCharacters()
         QCOMPARE(store.lineCount(), 3001);
         QCOMPARE(store.lineStart(2999), 2999 * 6);
     }
+}
+
+void TestTextStore::editsOutOfMemoryLeaveTheText_data()
+{
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<qsizetype>("to");
+    QTest::addColumn<QString>("text"); // inserted at `from` when not empty, else [from, to) removed
+
+    QTest::newRow("typed character") << qsizetype(5000) << qsizetype(5000) << QString("x");
+    QTest::newRow("pasted chunks") << qsizetype(100) << qsizetype(100) << QString(20000, u'ж');
+    QTest::newRow("removed across chunks") << qsizetype(1000) << qsizetype(30000) << QString();
+    QTest::newRow("removed from inside a pair") << qsizetype(8) << qsizetype(10) << QString();
+}
+
+void TestTextStore::editsOutOfMemoryLeaveTheText()
+{
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, to);
+    QFETCH(QString, text);
+
+    const QString initial = QStringLiteral(u"строка \U0001F600 line\n").repeated(3000);
+    TextStore store;
+    store.insert(0, initial);
+    // Failing at each allocation in turn, until the edit needs no more.
+    int allowed = 0;
+    for (;; ++allowed) {
+        allocationsBeforeFailure = allowed;
+        bool failed = false;
+        try {
+            if (text.isEmpty())
+                store.remove(from, to);
+            else
+                store.insert(from, text);
+        } catch (const std::bad_alloc &) {
+            failed = true;
+        }
+        allocationsBeforeFailure = -1;
+        if (!failed)
+            break;
+        QCOMPARE(store.size(), initial.size());
+        QCOMPARE(store.lineCount(), 3001);
+        QVERIFY(store.text(0, store.size()) == initial);
+    }
+    QVERIFY(allowed > 0); // the edit did meet a failure
+    QString expected = initial;
+    if (text.isEmpty())
+        modelRemove(expected, from, to);
+    else
+        modelInsert(expected, from, text);
+    QVERIFY(store.text(0, store.size()) == expected);
 }
 
 void TestTextStore::movedAndSwapped()
