@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#include "memofixture.h"
+
+#include "controls/memo.h"
+#include "text/textcodec.h"
+
+#include <QKeySequence>
+#include <QTest>
+
+MarkedText parseMarked(const QString &marked)
+{
+    MarkedText result;
+    bool anchorSeen = false;
+    for (QChar c : marked) {
+        if (c == u'|') {
+            result.caret = result.text.size();
+        } else if (c == u'^') {
+            result.anchor = result.text.size();
+            anchorSeen = true;
+        } else {
+            result.text += c;
+        }
+    }
+    if (!anchorSeen)
+        result.anchor = result.caret;
+    return result;
+}
+
+QString markedText(const TMemo *memo)
+{
+    QString text = memo->store().text(0, memo->store().size());
+    const qsizetype caret = memo->cursorPosition();
+    const qsizetype anchor = memo->anchorPosition();
+    // The later mark goes in first, so that the earlier one's position still holds.
+    if (anchor != caret && anchor > caret)
+        text.insert(anchor, u'^');
+    text.insert(caret, u'|');
+    if (anchor != caret && anchor < caret)
+        text.insert(anchor, u'^');
+    return text;
+}
+
+void setMarked(TMemo *memo, const QString &marked)
+{
+    const MarkedText m = parseMarked(marked);
+    memo->setStore(DecodeText(m.text.toUtf8()));
+    memo->setSelection(m.anchor, m.caret);
+}
+
+void press(TMemo *memo, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        if (key.startsWith(u':')) {
+            QTest::keyClicks(memo, key.mid(1));
+            continue;
+        }
+        const QKeySequence sequence = QKeySequence::fromString(key, QKeySequence::PortableText);
+        QVERIFY2(sequence.count() == 1, qPrintable(key));
+        const QKeyCombination combination = sequence[0];
+        QTest::keyClick(memo, combination.key(), combination.keyboardModifiers());
+    }
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TMemo;
+
+// Text with its caret and selection written in: '|' is the caret, '^' the anchor of a
+// selection ("a^bc|d": "bc" selected from left to right). Line breaks are '\n'.
+struct MarkedText
+{
+    QString text;
+    qsizetype caret = 0;
+    qsizetype anchor = 0;
+};
+MarkedText parseMarked(const QString &marked);
+// The text area's text, caret and selection in the same notation.
+QString markedText(const TMemo *memo);
+// Replaces the text area's whole text and puts its caret and selection as `marked` says.
+void setMarked(TMemo *memo, const QString &marked);
+// Presses keys as a user would: each item is a key sequence ("Ctrl+Shift+Left", "Return"), or
+// text to type after a ':' (":hello").
+void press(TMemo *memo, const QStringList &keys);

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// Rows of long lines, laid out a segment at a time, against a layout of the whole line.
+#include "testmain.h"
+#include "text/textcodec.h"
+#include "text/textlayoutcache.h"
+#include "text/textstore.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr qreal width = 279;
+
+// The row starts of `line` laid out whole, as one QTextLayout.
+QList<qsizetype> wholeLineRows(const QString &line, const QFont &font)
+{
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<qsizetype> starts;
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(width);
+        starts << row.textStart();
+    }
+    layout.endLayout();
+    return starts;
+}
+
+// The row starts the cache gives for the line starting at `lineStart`, walking down.
+QList<qsizetype> cachedRows(TextLayoutCache &cache, qsizetype lineStart)
+{
+    QList<qsizetype> starts;
+    for (TextRow row = cache.rowAt(lineStart); row.isValid() && row.lineStart == lineStart;
+         row = cache.nextRow(row))
+        starts << row.start - lineStart;
+    return starts;
+}
+
+QString words(int count, QRandomGenerator &random, QStringView alphabet)
+{
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        const int length = 1 + random.bounded(12);
+        for (int j = 0; j < length; ++j)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        text += random.bounded(10) == 0 ? QStringLiteral(", ") : QStringLiteral(" ");
+    }
+    return text;
+}
+
+TextStore storeOf(const QString &text)
+{
+    return DecodeText(text.toUtf8());
+}
+
+} // namespace
+
+class TestTextLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void longLineRows_data();
+    void longLineRows();
+    void rowsAfterEdits();
+    void rowsUpwards();
+};
+
+void TestTextLayout::longLineRows_data()
+{
+    QTest::addColumn<QString>("line");
+    QRandomGenerator random(7);
+    QTest::newRow("no spaces") << QString(30000, u'x');
+    QTest::newRow("words") << words(5000, random, u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJ");
+    QTest::newRow("Cyrillic words") << words(4000, random, u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+    QTest::newRow("a word longer than a segment")
+        << words(300, random, u"abc") + QString(9000, u'w') + words(300, random, u"abc");
+    QTest::newRow("right to left") << words(4000, random, u"אבגדהוזחטיכלמנסעפצקרשת");
+    QTest::newRow("form feed and paragraph separators")
+        << QString::fromUtf16(u"a\u2029b\u2028c\fd ").repeated(3000);
+}
+
+void TestTextLayout::longLineRows()
+{
+    QFETCH(QString, line);
+    const QString text = QStringLiteral("first line\n") + line + QStringLiteral("\nlast");
+    const TextStore store = storeOf(text);
+    QCOMPARE(store.lineCount(), 3);
+    TextLayoutCache cache(&store);
+    cache.setFont(QFont());
+    cache.setWidth(width);
+    QCOMPARE(cachedRows(cache, 11), wholeLineRows(line, QFont()));
+}
+
+void TestTextLayout::rowsAfterEdits()
+{
+    QRandomGenerator random(11);
+    QString line = words(6000, random, u"abcdefghij");
+    TextStore store = storeOf(line);
+    TextLayoutCache cache(&store);
+    cache.setFont(QFont());
+    cache.setWidth(width);
+    // Row starts learnt before an edit hold only as far as the text before it decided them.
+    QCOMPARE(cachedRows(cache, 0), wholeLineRows(line, QFont()));
+    for (int round = 0; round < 6; ++round) {
+        const qsizetype at = random.bounded(int(line.size()));
+        const QString added = round % 2 ? QStringLiteral("inserted words here ") : QString();
+        const qsizetype removed = round % 3 ? 7 : 0;
+        cache.aboutToChange(at, at + removed, 0);
+        store.insert(at + removed, added);
+        store.remove(at, at + removed);
+        line.replace(at, removed, added);
+        QCOMPARE(cachedRows(cache, 0), wholeLineRows(line, QFont()));
+    }
+    // A line break put in the middle makes two lines, each laid out as a whole.
+    const qsizetype at = line.size() / 2;
+    cache.aboutToChange(at, at, 1);
+    store.insert(at, u"\n");
+    QCOMPARE(cachedRows(cache, 0), wholeLineRows(line.left(at), QFont()));
+    QCOMPARE(cachedRows(cache, at + 1), wholeLineRows(line.mid(at), QFont()));
+}
+
+void TestTextLayout::rowsUpwards()
+{
+    QRandomGenerator random(5);
+    const QString line = words(3000, random, u"abcdefghij");
+    const TextStore store = storeOf(QStringLiteral("a\n") + line + QStringLiteral("\nb"));
+    TextLayoutCache cache(&store);
+    cache.setFont(QFont());
+    cache.setWidth(width);
+    // From the very end upwards, before anything of the long line was laid out.
+    QList<qsizetype> starts;
+    TextRow row = cache.lastRow();
+    QCOMPARE(row.start, store.size() - 1);
+    for (row = cache.previousRow(row); row.isValid() && row.line == 1; row = cache.previousRow(row))
+        starts.prepend(row.start - 2);
+    QCOMPARE(starts, wholeLineRows(line, QFont()));
+    QVERIFY(row.isValid());
+    QCOMPARE(row.start, 0);
+    QVERIFY(!cache.previousRow(row).isValid());
+}
+
+PLATFORM_TEST_MAIN(TestTextLayout)
+#include "tst_textlayout.moc"
