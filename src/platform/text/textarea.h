@@ -139,6 +139,9 @@ private:
     void caretMoved(bool keepGoalX = false);
     bool handleKey(QKeyEvent *e);
     bool isHandledShortcut(QKeyEvent *e) const;
+    // Input methods see the caret's line, or the part of it within this reach of the caret.
+    static constexpr qsizetype surroundingReach = 1024;
+    qsizetype surroundingTextStart() const;
 
     // The view.
     qreal topMargin() const;

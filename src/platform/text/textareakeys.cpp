@@ -313,22 +313,27 @@ void TextArea::inputMethodEvent(QInputMethodEvent *e)
         edit(from, to, NormalizeText(e->commitString()), TextUndoStack::Kind::Typing);
     m_preedit = e->preeditString();
     for (const QInputMethodEvent::Attribute &a : e->attributes()) {
-        if (a.type == QInputMethodEvent::Selection && e->preeditString().isEmpty())
-            setSelection(a.start, a.start + a.length);
+        // A selection the input method asks for counts in its surrounding text.
+        if (a.type == QInputMethodEvent::Selection && e->preeditString().isEmpty()) {
+            const qsizetype start = surroundingTextStart() + a.start;
+            setSelection(start, start + a.length);
+        }
     }
     viewport()->update();
     e->accept();
 }
 
+qsizetype TextArea::surroundingTextStart() const
+{
+    return std::max(m_store.lineStart(m_store.lineAt(m_position)), m_position - surroundingReach);
+}
+
 QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // The surrounding text is the caret's line, or a window of it when it is long.
-    constexpr qsizetype reach = 1024;
     const qsizetype line = m_store.lineAt(m_position);
-    const qsizetype lineStart = m_store.lineStart(line);
-    const qsizetype lineEnd = lineStart + m_store.lineLength(line);
-    const qsizetype from = std::max(lineStart, m_position - reach);
-    const qsizetype to = std::min(lineEnd, m_position + reach);
+    const qsizetype lineEnd = m_store.lineStart(line) + m_store.lineLength(line);
+    const qsizetype from = surroundingTextStart();
+    const qsizetype to = std::min(lineEnd, m_position + surroundingReach);
     auto local = [&](qsizetype position) {
         return int(std::clamp(position, from, to) - from);
     };

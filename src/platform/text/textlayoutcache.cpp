@@ -99,6 +99,8 @@ void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype adde
                                       [&](const Checkpoint &c) { return c.dependsUntil > offset; });
             segments.starts.erase(stale, segments.starts.end());
             segments.finalSegment = -1;
+            if (offset < SegmentLength)
+                segments.direction = Qt::LayoutDirectionAuto;
             kept.insert(first, std::move(segments));
         } else if (it.key() > last) {
             kept.insert(it.key() + shift, std::move(it.value()));
@@ -137,8 +139,11 @@ std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment
     QTextOption option = m_option;
     if (isLong) {
         // Every segment takes the direction of the whole line, as its start decides it.
-        const QString head = m_store->text(lineStart, lineStart + SegmentLength);
-        option.setTextDirection(head.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        if (segments->direction == Qt::LayoutDirectionAuto) {
+            const QString head = m_store->text(lineStart, lineStart + SegmentLength);
+            segments->direction = head.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        }
+        option.setTextDirection(segments->direction);
     }
 
     for (qsizetype span = SegmentLength;; span *= 2) {

@@ -86,6 +86,7 @@ private:
     {
         std::vector<Checkpoint> starts{{0, 0}};
         int finalSegment = -1; // the segment that reaches the line's end, once known
+        Qt::LayoutDirection direction = Qt::LayoutDirectionAuto; // of the whole line, once known
     };
     struct Entry
     {
