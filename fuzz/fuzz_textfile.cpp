@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!isValidUtf8(utf8))
         FuzzPropertyFailed(QStringLiteral("the store holds invalid UTF-8"));
     const QString held = store.text(0, store.size());
-    if (QString::fromUtf8(utf8) != held || held.size() != text.size() - text.count(u'\r')
+    if (held.toUtf8() != utf8 || held.size() != text.size() - text.count(u'\r')
         || store.lineCount() != held.count(u'\n') + 1)
         FuzzPropertyFailed(QStringLiteral("the store's counts differ from its text"));
     // Cut in three at places the input chooses.

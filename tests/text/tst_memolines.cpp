@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modal.h"
 #include "sysutils/exceptions.h"
 #include "testmain.h"
@@ -148,7 +149,8 @@ void TestMemoLines::addAfterLoadedText_data()
     QTest::newRow("ends with a long line")
         << QByteArray(9000, 'x') << "new" << 1 << QString(9000, u'x') + "\r\nnew\r\n";
     QTest::newRow("line with breaks and a NUL")
-        << QByteArray("a") << QString::fromUtf8("b\rc\nd\0e", 7) << 1 << QString("a\r\nb\r\nc\r\nd\r\n");
+        << QByteArray("a") << QString::fromUtf8("b\rc\nd\0e", 7) << 1
+        << QString("a\r\nb\r\nc\r\nd\r\n");
 }
 
 void TestMemoLines::addAfterLoadedText()

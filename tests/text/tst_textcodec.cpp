@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "files.h"
 #include "modal.h"
-#include "text/textcodec.h"
 #include "testmain.h"
+#include "text/textcodec.h"
 #include "unit1.h"
 
 #include <QRandomGenerator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "memolines.h"
 
 #include "controls/memo.h"
