@@ -177,7 +177,7 @@ QString NormalizeText(QStringView text)
 void EncodeText(const TextStore &store, const std::function<void(QByteArrayView)> &write)
 {
     // Each '\n' becomes CR LF; a buffer's worth is written at a time.
-    constexpr qsizetype bufferSize = qsizetype(1) << 16;
+    constexpr qsizetype bufferSize = qsizetype(1) << 20;
     const std::unique_ptr<char[]> buffer(new char[bufferSize]);
     qsizetype used = 0;
     store.forEachUtf8(0, store.size(), [&](QByteArrayView piece) {
