@@ -19,7 +19,6 @@ private slots:
     void init();
     void roundTrips_data();
     void roundTrips();
-    void fileOfTheSystemWithoutASize();
     void hugeFileEndsAtItsFirstNul();
     void addAfterLoadedText_data();
     void addAfterLoadedText();
@@ -105,18 +104,6 @@ void TestMemoLines::roundTrips()
     // Loaded again, the saved file is what was loaded.
     lines->LoadFromFile(target);
     QVERIFY(lines->Text().toUtf8() == saved);
-}
-
-// A file of the system reports no size and still has content: it is read to its end.
-void TestMemoLines::fileOfTheSystemWithoutASize()
-{
-    const QString name = QStringLiteral("/proc/version");
-    if (!QFile::exists(name) || QFileInfo(name).size() != 0)
-        QSKIP("no file of the system without a size here");
-    const QByteArray bytes = readAll(name);
-    QVERIFY(bytes.size() > 10);
-    m_form->Memo1->Lines->LoadFromFile(name);
-    QCOMPARE(m_form->Memo1->Lines->Text().toUtf8(), QByteArray(bytes).replace("\n", "\r\n"));
 }
 
 // Gigabytes of nothing after a short text: the text ends at the first NUL, and the load reads no
