@@ -17,6 +17,39 @@
 #include <QStyleHints>
 
 #include <memory>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace {
+
+// What screen readers were told, as "insert 9 s", "remove 9 1", "caret 10".
+QStringList announced;
+
+void recordAnnouncement(QAccessibleEvent *event)
+{
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto *e = static_cast<QAccessibleTextInsertEvent *>(event);
+        announced << QStringLiteral("insert %1 %2").arg(e->changePosition()).arg(e->textInserted());
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto *e = static_cast<QAccessibleTextRemoveEvent *>(event);
+        announced
+            << QStringLiteral("remove %1 %2").arg(e->changePosition()).arg(e->textRemoved().size());
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+        announced << QStringLiteral("caret %1")
+                         .arg(static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
 
 class TestTextArea : public QObject
 {
@@ -525,6 +558,20 @@ void TestTextArea::accessibility()
     QVERIFY(rect.isValid());
     QVERIFY(QRect(memo->mapToGlobal(QPoint(0, 0)), memo->size()).contains(rect.center()));
     QCOMPARE(text->offsetAtPoint(rect.center()), 2);
+
+    // Edits and caret moves are announced. Qt sends its events only while assistive
+    // technology listens; on the offscreen platform nothing does, so the test listens itself.
+    QPlatformAccessibility *platform
+        = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+    QAccessible::installUpdateHandler(recordAnnouncement);
+    announced.clear();
+    press(memo, {"End", ":s", "Backspace"});
+    QAccessible::installUpdateHandler(nullptr);
+    platform->setActive(false);
+    QCOMPARE(announced,
+             QStringList({"caret 9", "insert 9 s", "caret 10", "remove 9 1", "caret 9"}));
 
     // What a screen reader types goes in as a user's edit would.
     editable->insertText(0, "A ");
