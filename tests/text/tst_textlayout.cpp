@@ -67,6 +67,7 @@ private slots:
     void longLineRows();
     void rowsAfterEdits();
     void rowsUpwards();
+    void onlyLineBreaksBreak();
 };
 
 void TestTextLayout::longLineRows_data()
@@ -79,8 +80,8 @@ void TestTextLayout::longLineRows_data()
     QTest::newRow("a word longer than a segment")
         << words(300, random, u"abc") + QString(9000, u'w') + words(300, random, u"abc");
     QTest::newRow("right to left") << words(4000, random, u"אבגדהוזחטיכלמנסעפצקרשת");
-    QTest::newRow("form feed and paragraph separators")
-        << QString::fromUtf16(u"a\u2029b\u2028c\fd ").repeated(3000);
+    QTest::newRow("marks for form feed and separators")
+        << QString::fromUtf16(u"a\u00B6b\u21B2c\u240Cd ").repeated(3000);
 }
 
 void TestTextLayout::longLineRows()
@@ -141,6 +142,24 @@ void TestTextLayout::rowsUpwards()
     QVERIFY(row.isValid());
     QCOMPARE(row.start, 0);
     QVERIFY(!cache.previousRow(row).isValid());
+}
+
+void TestTextLayout::onlyLineBreaksBreak()
+{
+    // Form feed, vertical tab, next line and the Unicode separators are characters of the line,
+    // shown as marks, never breaks of a row.
+    const TextStore store = storeOf(QString::fromUtf16(u"a\u2029b\u2028c\fd\ve\u0085f\nnext"));
+    QCOMPARE(store.lineCount(), 2);
+    TextLayoutCache cache(&store);
+    cache.setFont(QFont());
+    cache.setWidth(width);
+    const TextRow first = cache.firstRow();
+    QCOMPARE(first.start, 0);
+    QCOMPARE(first.end, 11);
+    const TextRow second = cache.nextRow(first);
+    QCOMPARE(second.line, 1);
+    QCOMPARE(second.start, 12);
+    QCOMPARE(first.layout->text(), QString::fromUtf16(u"a\u00B6b\u21B2c\u240Cd\u240Be\u2424f"));
 }
 
 PLATFORM_TEST_MAIN(TestTextLayout)

@@ -13,6 +13,33 @@ namespace {
 // Layouts kept beyond those a screen needs; trimming goes down to the newer half.
 constexpr qsizetype keptLayouts = 400;
 
+// Characters QTextLayout would break a row at, which are no line breaks of the text: they show
+// as marks of their own, one unit each, so that positions stay as they are.
+void showBreaksAsMarks(QString &text)
+{
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case 0x000B: // vertical tab
+            c = QChar(0x240B);
+            break;
+        case 0x000C: // form feed
+            c = QChar(0x240C);
+            break;
+        case 0x0085: // next line
+            c = QChar(0x2424);
+            break;
+        case 0x2028: // line separator
+            c = QChar(0x21B2);
+            break;
+        case 0x2029: // paragraph separator
+            c = QChar(0x00B6);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 } // namespace
 
 qreal TextRow::height() const
@@ -148,8 +175,9 @@ std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment
 
     for (qsizetype span = SegmentLength;; span *= 2) {
         const qsizetype end = isLong ? std::min(length, start + span) : length;
-        auto layout = std::make_unique<QTextLayout>(
-            m_store->text(lineStart + start, lineStart + end), m_font);
+        QString text = m_store->text(lineStart + start, lineStart + end);
+        showBreaksAsMarks(text);
+        auto layout = std::make_unique<QTextLayout>(text, m_font);
         layout->setTextOption(option);
         layout->setCacheEnabled(true);
         layout->beginLayout();
