@@ -185,6 +185,10 @@ void TextArea::caretMoved(bool keepGoalX)
     restartBlinking();
     ensureCaretVisible();
     viewport()->update();
+    // The rows of a long line are found from its start: finding them ahead of need makes a
+    // later jump to its end immediate.
+    if (!m_learnTimer.isActive())
+        m_learnTimer.start(0, this);
     AnnounceCaret(this);
     emit cursorPositionChanged();
 }
@@ -526,6 +530,10 @@ void TextArea::timerEvent(QTimerEvent *e)
         m_caretShown = !m_caretShown;
         const QRect caret = cursorRect();
         viewport()->update(caret.isNull() ? viewport()->rect() : caret.adjusted(-2, 0, 2, 0));
+    } else if (e->timerId() == m_learnTimer.timerId()) {
+        // A few segments at a time, so that keys and paints go on in between.
+        if (m_layouts.learnRows(m_store.lineAt(m_position), 4))
+            m_learnTimer.stop();
     } else if (e->timerId() == m_autoScrollTimer.timerId()) {
         autoScroll();
     } else {

@@ -184,6 +184,8 @@ private:
 
     bool m_caretShown = false;
     QBasicTimer m_blinkTimer;
+    // Lays out the caret's line ahead while the program is idle, when it is long.
+    QBasicTimer m_learnTimer;
 
     // The mouse.
     enum class SelectBy { Character, Word, Line };

@@ -150,6 +150,22 @@ void TextLayoutCache::trim()
     std::erase_if(m_layouts, [oldest](const auto &item) { return item.second.used < oldest; });
 }
 
+bool TextLayoutCache::learnRows(qsizetype line, int segments)
+{
+    if (line < 0 || line >= m_store->lineCount() || m_store->lineLength(line) <= SegmentLength)
+        return true;
+    for (int i = 0; i < segments; ++i) {
+        const LineSegments &known = segmentsOf(line);
+        if (known.finalSegment >= 0)
+            return true;
+        bool final = false;
+        layOut(line, int(known.starts.size()) - 1, &final);
+        if (final)
+            return true;
+    }
+    return false;
+}
+
 TextLayoutCache::LineSegments &TextLayoutCache::segmentsOf(qsizetype line)
 {
     return m_longLines[line];

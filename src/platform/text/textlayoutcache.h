@@ -66,6 +66,9 @@ public:
     void aboutToChange(qsizetype from, qsizetype to, qsizetype addedBreaks);
     // Lets go of layouts not used lately; rows met before this are no longer valid.
     void trim();
+    // Learns the row starts of a long line ahead of need, at most `segments` segments of it at
+    // a time; true once they are all known.
+    bool learnRows(qsizetype line, int segments);
 
     // The row that shows `position`. At the boundary between two rows of a line the position is
     // shown at the start of the later row, unless `atRowEnd` asks for the end of the earlier.
