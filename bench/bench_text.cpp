@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -96,11 +97,13 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
-// The command to the first paint of what it loaded.
+// The command to the first paint of what it loaded. Memory freed before is handed back first, so
+// that every load, of whatever size, takes fresh memory from the system.
 double openMs(TMemo *memo, const QString &path)
 {
     memo->Lines->SetText(QString());
     memo->repaint();
+    malloc_trim(0);
     return timeMs([&] {
         memo->Lines->LoadFromFile(path);
         memo->repaint();
@@ -124,6 +127,7 @@ OpenFigures benchOpen(TMemo *memo, const QString &path, qsizetype lineBytes, int
             QPlainTextEdit editor;
             editor.resize(memo->size());
             editor.show();
+            malloc_trim(0);
             bare.push_back(timeMs([&] {
                 editor.setPlainText(text);
                 editor.repaint();
