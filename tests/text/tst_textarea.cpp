@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStyleHints>
+#include <QWheelEvent>
 
 #include <memory>
 #include <private/qguiapplication_p.h>
@@ -322,6 +323,16 @@ void TestTextArea::pages()
     for (int i = 0; i < 10; ++i)
         QTest::keyClick(memo, Qt::Key_Backspace, Qt::ControlModifier);
     QVERIFY(memo->cursorRect().bottom() + rowHeight >= memo->viewport()->height() - 1);
+    // The wheel moves the view, not the caret: a notch is three rows.
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    const QPoint inside = memo->viewport()->rect().center();
+    QWheelEvent notch(inside, memo->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo->viewport(), &notch);
+    QCOMPARE(memo->cursorPosition(), 0);
+    QVERIFY(memo->characterRect(memo->store().lineStart(2)).isNull());
+    QCOMPARE(memo->characterRect(memo->store().lineStart(3)).top(), 0);
+
     // Page Up at the top goes to the very start.
     QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(memo, Qt::Key_Right);

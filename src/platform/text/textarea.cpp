@@ -543,11 +543,11 @@ void TextArea::timerEvent(QTimerEvent *e)
 
 void TextArea::wheelEvent(QWheelEvent *e)
 {
-    const int steps = e->angleDelta().y() / 120 * QApplication::wheelScrollLines();
-    if (steps == 0) {
-        e->ignore();
-        return;
-    }
-    scrollRows(-steps);
+    // A wheel notch is 120; touchpads send smaller steps, which add up to rows.
+    m_wheelDelta += e->angleDelta().y() * QApplication::wheelScrollLines();
+    const int rows = m_wheelDelta / 120;
+    m_wheelDelta -= rows * 120;
+    if (rows != 0)
+        scrollRows(-rows);
     e->accept();
 }

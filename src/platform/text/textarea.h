@@ -200,5 +200,6 @@ private:
     quint64 m_lastDoubleClickTime = 0;
     QBasicTimer m_autoScrollTimer;
     qsizetype m_dropPosition = -1;
+    int m_wheelDelta = 0;
     QString m_preedit;
 };
