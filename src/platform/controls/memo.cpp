@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "memo.h"
 
+#include "text/textaccessible.h"
+
 #include <QApplication>
 
+namespace {
+
+// Screen readers ask for a widget's interface as soon as it is named, and keep the answer: the
+// text area's own must be there before the first text area is built.
+QWidget *withAccessibility(QWidget *parent)
+{
+    InstallTextAreaAccessibility();
+    return parent;
+}
+
+} // namespace
+
 TMemo::TMemo(QWidget *parent)
-    : TextArea(parent)
+    : TextArea(withAccessibility(parent))
     , Lines(new TMemoLines(this))
 {
     // Long lines wrap at the edge; no scroll bars, the caret reaches what is hidden. Tab moves

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "memolines.h"
 
-#include "controls/memo.h"
 #include "sysutils/exceptions.h"
 #include "sysutils/filereader.h"
 #include "sysutils/safefile.h"
+#include "text/textarea.h"
 #include "text/textcodec.h"
 #include "text/textstore.h"
 
@@ -19,7 +19,7 @@ constexpr qsizetype pieceSize = qsizetype(1) << 20;
 
 } // namespace
 
-TMemoLines::TMemoLines(TMemo *memo)
+TMemoLines::TMemoLines(TextArea *memo)
     : QObject(memo)
     , m_memo(memo)
 {}

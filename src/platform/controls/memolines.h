@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-class TMemo;
+class TextArea;
 
 // The text area's text seen as a list of lines joined by CR LF, and the text files it is
 // loaded from and saved to. The text is held exactly: what a file held (up to its first NUL)
@@ -14,7 +14,7 @@ class TMemoLines : public QObject
     Q_OBJECT
 
 public:
-    explicit TMemoLines(TMemo *memo);
+    explicit TMemoLines(TextArea *memo);
 
     // The whole text, lines joined by CR LF.
     QString Text() const;
@@ -39,5 +39,5 @@ public:
 private:
     bool endsWithLineBreak() const;
 
-    TMemo *m_memo;
+    TextArea *m_memo;
 };

@@ -16,10 +16,6 @@ int toInt(qsizetype value)
     return int(std::min<qsizetype>(value, std::numeric_limits<int>::max()));
 }
 
-// Texts longer than this are announced as changed without their characters, which a screen
-// reader then reads back as it needs them.
-constexpr qsizetype announcedLength = 1 << 20;
-
 // Qt's own word and sentence rules, run over a window of the text instead of the whole.
 class WindowText : public QAccessibleTextInterface
 {
@@ -262,49 +258,4 @@ void InstallTextAreaAccessibility()
         return true;
     }();
     Q_UNUSED(installed);
-}
-
-void AnnounceTextChange(TextArea *area, qsizetype position, qsizetype removed, qsizetype added)
-{
-    if (!QAccessible::isActive())
-        return;
-    if (removed > announcedLength || added > announcedLength) {
-        QAccessibleEvent event(area, QAccessible::VisibleDataChanged);
-        QAccessible::updateAccessibility(&event);
-        return;
-    }
-    const int at = toInt(position);
-    // The removed characters are gone; their number is what a screen reader needs.
-    const QString removedText(removed, u' ');
-    const QString addedText = area->store().text(position, position + added);
-    if (removed == 0 && added == 0)
-        return;
-    if (removed == 0) {
-        QAccessibleTextInsertEvent event(area, at, addedText);
-        QAccessible::updateAccessibility(&event);
-    } else if (added == 0) {
-        QAccessibleTextRemoveEvent event(area, at, removedText);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextUpdateEvent event(area, at, removedText, addedText);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-void AnnounceCaret(TextArea *area)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleTextCursorEvent event(area, toInt(area->cursorPosition()));
-    QAccessible::updateAccessibility(&event);
-}
-
-void AnnounceSelection(TextArea *area)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleTextSelectionEvent event(area, toInt(area->selectionStart()),
-                                        toInt(area->selectionEnd()));
-    event.setCursorPosition(toInt(area->cursorPosition()));
-    QAccessible::updateAccessibility(&event);
 }

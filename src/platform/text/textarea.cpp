@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textarea.h"
 
-#include "text/textaccessible.h"
+#include "text/textannounce.h"
 #include "text/textcodec.h"
 
 #include <QApplication>
@@ -26,7 +26,6 @@ TextArea::TextArea(QWidget *parent)
     viewport()->setCursor(Qt::IBeamCursor);
     m_layouts.setFont(font());
     updateLayoutWidth();
-    InstallTextAreaAccessibility();
 }
 
 TextArea::~TextArea() = default;
@@ -43,7 +42,8 @@ void TextArea::setStore(TextStore &&store) noexcept
     m_top = 0;
     m_horizontalOffset = 0;
     try {
-        AnnounceTextChange(this, 0, oldSize, m_store.size());
+        AnnounceTextChange(this, 0, oldSize, m_store.size(),
+                           [this] { return m_store.text(0, m_store.size()); });
         caretMoved();
         emit textChanged();
     } catch (...) {
@@ -118,7 +118,7 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
         m_top = m_top >= to ? m_top + text.size() - (to - from) : from;
     m_top = m_layouts.rowAt(m_top).start;
 
-    AnnounceTextChange(this, from, removed.size(), text.size());
+    AnnounceTextChange(this, from, removed.size(), text.size(), [text] { return text.toString(); });
     m_anchor = m_position = from + text.size();
     m_atRowEnd = false;
     emit textChanged();
@@ -172,7 +172,7 @@ void TextArea::setCaret(qsizetype anchor, qsizetype position, bool atRowEnd)
     m_position = position;
     m_atRowEnd = atRowEnd;
     if (selectionMoved && (hadSelection || hasSelection())) {
-        AnnounceSelection(this);
+        AnnounceSelection(this, selectionStart(), selectionEnd(), m_position);
         emit selectionChanged();
     }
     caretMoved();
@@ -189,7 +189,7 @@ void TextArea::caretMoved(bool keepGoalX)
     // later jump to its end immediate.
     if (!m_learnTimer.isActive())
         m_learnTimer.start(0, this);
-    AnnounceCaret(this);
+    AnnounceCaret(this, m_position);
     emit cursorPositionChanged();
 }
 

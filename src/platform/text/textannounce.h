@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+class QObject;
+
+// What a text area tells screen readers as it changes; each costs nothing while none listens.
+// [position, position + removed) gave way to `added` characters, which `addedText` gives.
+void AnnounceTextChange(QObject *area, qsizetype position, qsizetype removed, qsizetype added,
+                        const std::function<QString()> &addedText);
+void AnnounceCaret(QObject *area, qsizetype position);
+void AnnounceSelection(QObject *area, qsizetype start, qsizetype end, qsizetype caret);
