@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "files.h"
 #include "modal.h"
 #include "sysutils/exceptions.h"
 #include "testmain.h"
@@ -33,16 +34,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-namespace {
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
-
 void TestMemoLines::init()
 {
     QVERIFY(m_dir.isValid());
@@ -52,8 +43,7 @@ void TestMemoLines::init()
 QString TestMemoLines::write(const QByteArray &bytes, const QString &name)
 {
     const QString fileName = m_dir.filePath(name);
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!writeFile(fileName, bytes))
         qFatal("cannot write %s", qPrintable(fileName));
     return fileName;
 }
@@ -100,7 +90,7 @@ void TestMemoLines::roundTrips()
     QCOMPARE(lines->Text().toUtf8(), saved);
     const QString target = m_dir.filePath("saved.txt");
     lines->SaveToFile(target);
-    QVERIFY(readAll(target) == saved);
+    QVERIFY(readFile(target) == saved);
     // Loaded again, the saved file is what was loaded.
     lines->LoadFromFile(target);
     QVERIFY(lines->Text().toUtf8() == saved);
