@@ -362,9 +362,10 @@ void TestTextArea::mouseSelection()
     QTest::mouseRelease(view, Qt::LeftButton, {}, pointOf(8));
     QCOMPARE(memo->selectedText(), QString("alpha beta gamma\n"));
 
-    // Pressing and dragging selects from the press to the pointer.
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-    QTest::mousePress(view, Qt::LeftButton, {}, pointOf(20));
+    // Pressing and dragging selects from the press to the pointer; the press comes, by its time
+    // stamp, after a further click would have counted.
+    const int later = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+    QTest::mousePress(view, Qt::LeftButton, {}, pointOf(20), later);
     QTest::mouseMove(view, pointOf(24));
     QTest::mouseRelease(view, Qt::LeftButton, {}, pointOf(24));
     QCOMPARE(memo->anchorPosition(), 20);
