@@ -361,6 +361,15 @@ void TestFaultySaves::saveKilledPartWay()
             // A save killed in place may leave the copy of the old content; nothing else.
             for (const QString &copy : copies)
                 copiesLeft += others.removeAll(copy);
+            // The new file gets a name of its own just before it takes the target's place; a
+            // kill in between leaves it, whole. Anything else left is a fault.
+            for (const QString &other : std::as_const(others)) {
+                QVERIFY2(readFile(folder.filePath(other)) == content,
+                         qPrintable(QString("round %1: %2 is left beside the target, and is not "
+                                            "the whole new content")
+                                        .arg(first + i)
+                                        .arg(other)));
+            }
             tempFilesLeft += others.size();
         }
     }
@@ -369,8 +378,6 @@ void TestFaultySaves::saveKilledPartWay()
           "them; %d temporary files and %d copies of the old content left",
           qPrintable(kind), inPlace ? " in place" : "", rounds, saveMs * 5 / 4, oldContent,
           newContent, finished, cutContent, tempFilesLeft, copiesLeft);
-    // A kill between the temporary file getting its name and taking the target's place leaves
-    // it behind: rare, harmless, and counted above rather than failed.
 }
 
 PLATFORM_TEST_MAIN(TestFaultySaves)
