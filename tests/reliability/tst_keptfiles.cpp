@@ -173,7 +173,9 @@ void TestKeptFiles::fileInAReadOnlyFolder()
     QVERIFY(writeFile(source, content));
     const QString folder = path("locked");
     QVERIFY(QDir(m_dir->path()).mkdir("locked"));
-    const QString target = folder + (text ? "/saved.txt" : "/saved.bmp");
+    // A name of this run's own: runs side by side share the temporary folder the copy goes to.
+    const QString name = QStringLiteral("saved-%1").arg(QCoreApplication::applicationPid());
+    const QString target = folder + '/' + name + (text ? ".txt" : ".bmp");
     QVERIFY(writeFile(target, "old content"));
     QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
@@ -203,7 +205,8 @@ void TestKeptFiles::fileInAReadOnlyFolder()
     }
     QCOMPARE(entriesOf(folder), QStringList{QFileInfo(target).fileName()});
     // The copy of the old content, made in the user's temporary folder, is gone.
-    QCOMPARE(entriesOf(QDir::tempPath()).filter(".saved."), tempBefore.filter(".saved."));
+    const QString copyPrefix = '.' + name + '.';
+    QCOMPARE(entriesOf(QDir::tempPath()).filter(copyPrefix), tempBefore.filter(copyPrefix));
 }
 
 void TestKeptFiles::groupTheSaverIsNotIn_data()
