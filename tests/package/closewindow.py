@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Waits for a top-level window of the given class on the X display and closes it as its close
 button would: a WM_DELETE_WINDOW message. Prints the window's title; fails when no such window
-shows within the time given."""
+shows within the time given, or when it will not close."""
 
 import sys
 import time
@@ -43,8 +43,27 @@ def main():
     message = protocol.event.ClientMessage(
         window=window, client_type=protocols,
         data=(32, [connection.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
-    window.send_event(message)
-    connection.flush()
+    # A request that reaches the window in the very moment it is first shown can go unanswered
+    # on a loaded machine; a user would click again, and so does this, a few times at most.
+    for attempt in range(1, 4):
+        window.send_event(message)
+        connection.flush()
+        if gone(window, time.monotonic() + 10):
+            return
+        print(f"closewindow: the window stayed open, close request {attempt} repeated",
+              file=sys.stderr)
+    sys.exit("closewindow: the window would not close")
+
+
+def gone(window, deadline):
+    while time.monotonic() < deadline:
+        try:
+            if window.get_attributes().map_state != X.IsViewable:
+                return True
+        except Exception:  # the window was destroyed
+            return True
+        time.sleep(0.1)
+    return False
 
 
 main()
