@@ -2,8 +2,7 @@
 #include "filecommand.h"
 #include "files.h"
 #include "modal.h"
-#include "sysutils/exceptions.h"
-#include "sysutils/filebytes.h"
+#include "sysutils/filereader.h"
 #include "testmain.h"
 #include "unit1.h"
 
@@ -91,9 +90,11 @@ void TestProcFiles::fileBytesAreReadToTheEnd()
     QCOMPARE(QFileInfo(environFile).size(), 0);
     const QByteArray expected = readFile(environFile);
     QVERIFY(expected.contains("QT_QPA_PLATFORM=offscreen"));
-    QCOMPARE(ReadFileBytes(environFile, qint64(1) << 30), expected);
+    FileReader whole(environFile);
+    QCOMPARE(ReadToEnd(whole, qint64(1) << 30), std::optional(expected));
     // Beyond the limit, though the size reported is 0.
-    QVERIFY_THROWS_EXCEPTION(EReadError, ReadFileBytes(environFile, expected.size() - 1));
+    FileReader beyond(environFile);
+    QCOMPARE(ReadToEnd(beyond, expected.size() - 1), std::nullopt);
 }
 
 PLATFORM_TEST_MAIN(TestProcFiles)

@@ -3,11 +3,9 @@
 
 #include "graphics/pictureformats.h"
 #include "sysutils/exceptions.h"
-#include "sysutils/filebytes.h"
+#include "sysutils/filereader.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -21,9 +19,9 @@ constexpr qint64 bombCheckFloor = 16'000'000;
 // on one bit per pixel gives some 8000, and there is room above that for run-length and fax
 // codings of blank pages.
 constexpr qint64 maxPixelsPerFileByte = 16384;
-QByteArray readWhole(QFile &file)
+QByteArray readWhole(FileReader &file)
 {
-    const qint64 size = file.size();
+    const qint64 size = file.reportedSize();
     if (size > MaxPictureFileSize)
         throw EInvalidGraphic(QStringLiteral("The file is too large to be a picture: %1 bytes "
                                              "(at most %2)")
@@ -172,11 +170,9 @@ void initPictureDecoding()
 LoadedPicture LoadPictureFile(const QString &fileName, QSize fitInto)
 {
     const QString extension = PictureFileExtension(fileName);
-    QFile file(fileName);
     // Only a regular file is read: a folder is no picture, and a pipe or a device could block or
     // never end.
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        throw EFOpenError(fileName);
+    FileReader file(fileName);
 
     LoadedPicture picture;
     if (!extension.isEmpty()) {
@@ -185,7 +181,6 @@ LoadedPicture LoadPictureFile(const QString &fileName, QSize fitInto)
             throw EInvalidGraphic(QStringLiteral("Unknown picture extension"));
     }
     picture.data = readWhole(file);
-    file.close();
     if (!picture.format) {
         picture.format = ProbePictureFormat(picture.data);
         if (!picture.format)

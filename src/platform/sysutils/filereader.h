@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <optional>
 
 // Reads a file a piece at a time to its very end, whatever size the system reports for it (files
 // of the system's own, such as those under /proc, report none and still have content).
@@ -18,7 +20,13 @@ public:
     FileReader &operator=(const FileReader &) = delete;
 
     qsizetype read(char *data, qsizetype size);
+    // The size the system reports, which may be 0 for a file with content.
+    qint64 reportedSize() const { return m_file.size(); }
 
 private:
     QFile m_file;
 };
+
+// The whole rest of `file`, read to its very end whatever size it reports. Nothing
+// (std::nullopt) when it holds more than `maxSize` bytes; EReadError when reading fails.
+std::optional<QByteArray> ReadToEnd(FileReader &file, qint64 maxSize);
