@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "calculatordisplay.h"
 
+#include "text/readonlyaccessibletext.h"
+
 #include <QAccessibleWidget>
 
 namespace {
 
 // A read-only text: its value and its text are what the display shows.
-class CalculatorDisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class CalculatorDisplayAccessible : public QAccessibleWidget, public ReadOnlyAccessibleText
 {
 public:
+    using ReadOnlyAccessibleText::text;
+
     explicit CalculatorDisplayAccessible(CalculatorDisplay *display)
         : QAccessibleWidget(display, QAccessible::StaticText)
     {}
@@ -31,25 +35,6 @@ public:
     {
         return t == QAccessible::Value ? shown() : QAccessibleWidget::text(t);
     }
-
-    // No selection and no caret: the display is only read.
-    void selection(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void scrollToSubstring(int, int) override {}
-
-    QString text(int startOffset, int endOffset) const override
-    {
-        return shown().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(shown().size()); }
 
     // The text is right-aligned in the display's contents.
     QRect characterRect(int offset) const override
@@ -80,6 +65,9 @@ public:
         *endOffset = characterCount();
         return QString();
     }
+
+protected:
+    QString readText() const override { return shown(); }
 
 private:
     QLabel *label() const { return static_cast<QLabel *>(widget()); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textaccessible.h"
 
+#include "text/readonlyaccessibletext.h"
 #include "text/textarea.h"
 
 #include <QAccessibleWidget>
@@ -17,35 +18,22 @@ int toInt(qsizetype value)
 }
 
 // Qt's own word and sentence rules, run over a window of the text instead of the whole.
-class WindowText : public QAccessibleTextInterface
+class WindowText : public ReadOnlyAccessibleText
 {
 public:
     explicit WindowText(QString text)
         : m_text(std::move(text))
     {}
-    void selection(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        return m_text.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(m_text.size()); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
     QString attributes(int, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = 0;
         return {};
     }
+
+protected:
+    QString readText() const override { return m_text; }
 
 private:
     QString m_text;
