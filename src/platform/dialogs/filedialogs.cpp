@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -77,6 +78,14 @@ private:
     QString m_typedPath;
 };
 
+// Windows' own file dialog reports the selected item and type as they change, which is what the
+// settings follow, and is what users there know; the dialogs of Linux desktops (GTK's, the
+// portal's) report neither, so there the dialog is Qt's own.
+bool systemDialogFollowable()
+{
+    return QGuiApplication::platformName() == QLatin1String("windows");
+}
+
 } // namespace
 
 TOpenDialog::TOpenDialog(QObject *owner)
@@ -92,7 +101,7 @@ bool TOpenDialog::Execute()
     // Outlives the dialog, which only borrows it.
     NameIconProvider icons;
     WholeNameFileDialog dialog(DialogOwner(this));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, hasPanels() || !systemDialogFollowable());
     dialog.setIconProvider(&icons);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!Title.isEmpty())

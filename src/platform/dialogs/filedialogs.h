@@ -52,6 +52,9 @@ public:
 
 protected:
     virtual bool isSaveDialog() const { return false; }
+    // Whether prepareDialog adds panels of its own, which only Qt's own dialog can hold; others
+    // get the system's dialog where it reports what the settings follow.
+    virtual bool hasPanels() const { return false; }
     // Called with the dialog fully set up from the settings, just before it opens: derived
     // dialogs add their panels or adjust the type list here.
     virtual void prepareDialog(QFileDialog &dialog);

@@ -15,6 +15,7 @@ public:
     explicit TOpenPictureDialog(QObject *owner = nullptr);
 
 protected:
+    bool hasPanels() const override { return true; }
     void prepareDialog(QFileDialog &dialog) override;
 };
 

@@ -2,15 +2,12 @@
 #include "picturepreview.h"
 
 #include "graphics/picturereader.h"
+#include "sysutils/openswithoutwaiting.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -22,14 +19,7 @@ const QString nothingPreviewed = QStringLiteral("None");
 bool readableAtOnce(const QString &fileName)
 {
     const QFileInfo info(fileName);
-    if (!info.isFile() || info.size() == 0)
-        return false;
-    const int fd
-        = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    return info.isFile() && info.size() != 0 && OpensWithoutWaiting(fileName);
 }
 
 } // namespace
