@@ -6,6 +6,7 @@
 #include "modal.h"
 #include "sysutils/exceptions.h"
 #include "testmain.h"
+#include "testsystem.h"
 #include "unit1.h"
 
 #include <QMessageBox>
@@ -44,7 +45,7 @@ class TUndescribedForm : public TForm
 
 QString framechild()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/framechild");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/" FRAMECHILD_FILE_NAME);
 }
 
 // The report's box for `failure`, answered with OK; a null text when nothing was shown.
@@ -611,6 +612,9 @@ void TestFrame::noDisplay_data()
 
 void TestFrame::noDisplay()
 {
+    if (TestSystem::onWindows())
+        QSKIP("a Windows session always has its desktop to show the window on: there is no "
+              "display to be missing");
     QFETCH(QStringList, environment);
     QFETCH(QString, message);
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/.X11-unix/X193")));

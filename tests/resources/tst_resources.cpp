@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "modal.h"
 #include "testmain.h"
+#include "testsystem.h"
 #include "unit1.h"
 
 #include <QFile>
@@ -191,6 +192,9 @@ void TestResources::desktopIcons()
 
 void TestResources::metainfo()
 {
+    if (TestSystem::onWindows())
+        QSKIP("the metainfo describes the program to Linux software centres: a Windows build "
+              "makes none");
     const QMultiMap<QString, QString> values = xmlValues(QStringLiteral(METAINFO_FILE));
     QVERIFY(!values.isEmpty());
     QCOMPARE(values.value("component/id"), QString("io.github.tulimov.DialogsLab"));

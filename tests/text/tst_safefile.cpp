@@ -3,12 +3,11 @@
 #include "sysutils/exceptions.h"
 #include "sysutils/safefile.h"
 #include "testmain.h"
+#include "testsystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sys/xattr.h>
-#include <unistd.h>
 
 // Replacing a file: all or nothing, and the replaced file stays the file it was.
 class TestSafeFile : public QObject
@@ -50,6 +49,9 @@ QByteArray TestSafeFile::read(const QString &name) const
 
 void TestSafeFile::replacedFileKeepsPermissions()
 {
+    if (TestSystem::onWindows())
+        QSKIP("Windows has no owner, group and other permission bits: what a save keeps of a file "
+              "there (its attributes, creation time and access list) is in tst_windowsfiles");
     const QString path = m_dir->filePath("old.txt");
     const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     QVERIFY(QFile::setPermissions(path, permissions));
@@ -61,22 +63,18 @@ void TestSafeFile::replacedFileKeepsPermissions()
 
 void TestSafeFile::replacedFileKeepsExtendedAttributes()
 {
-    const QByteArray path = QFile::encodeName(m_dir->filePath("old.txt"));
-    if (::setxattr(path.constData(), "user.note", "kept", 4, 0) != 0)
-        QSKIP("the file system here keeps no extended attributes of users");
+    const QString path = m_dir->filePath("old.txt");
+    if (!TestSystem::setNote(path, "kept"))
+        QSKIP("the file system here keeps nothing beside a file's content");
     SaveBytesToFile(m_dir->filePath("old.txt"), "new");
     QCOMPARE(read("old.txt"), QByteArray("new"));
-    char value[16] = {};
-    QCOMPARE(::getxattr(path.constData(), "user.note", value, sizeof value), ssize_t(4));
-    QCOMPARE(QByteArray(value), QByteArray("kept"));
+    QCOMPARE(TestSystem::note(path), QByteArray("kept"));
 }
 
 void TestSafeFile::unfinishedRewriteInPlacePutsTheOldContentBack()
 {
     // A second name makes the save rewrite the file in place.
-    QCOMPARE(::link(QFile::encodeName(m_dir->filePath("old.txt")).constData(),
-                    QFile::encodeName(m_dir->filePath("other.txt")).constData()),
-             0);
+    QVERIFY(TestSystem::hardLink(m_dir->filePath("old.txt"), m_dir->filePath("other.txt")));
     {
         SafeFile file(m_dir->filePath("old.txt"));
         file.write(QByteArray(100000, 'x'));
@@ -90,6 +88,9 @@ void TestSafeFile::unfinishedRewriteInPlacePutsTheOldContentBack()
 
 void TestSafeFile::symbolicLinkIsWrittenThrough()
 {
+    if (TestSystem::onWindows())
+        QSKIP("QFile::link makes a shell shortcut on Windows, a file of its own that the file "
+              "system does not follow");
     QVERIFY(QFile::link(m_dir->filePath("old.txt"), m_dir->filePath("link.txt")));
     SaveBytesToFile(m_dir->filePath("link.txt"), "through the link");
     QVERIFY(QFileInfo(m_dir->filePath("link.txt")).isSymLink());

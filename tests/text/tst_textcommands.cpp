@@ -5,6 +5,7 @@
 #include "messageboxwatch.h"
 #include "modal.h"
 #include "testmain.h"
+#include "testsystem.h"
 #include "unit1.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 using namespace FileDialogDriver;
 
@@ -201,6 +201,10 @@ void TestTextCommands::failuresReachTheErrorBox_data()
                                                 << "Unable to create file \"%1\".";
     QTest::newRow("save over a pipe") << 4 << "pipe"
                                       << "Unable to create file \"%1\".";
+    QTest::newRow("open a device") << 2 << "device"
+                                   << "Unable to open file \"%1\".";
+    QTest::newRow("save over a device") << 4 << "device"
+                                        << "Unable to create file \"%1\".";
 }
 
 void TestTextCommands::failuresReachTheErrorBox()
@@ -209,17 +213,15 @@ void TestTextCommands::failuresReachTheErrorBox()
     QFETCH(QString, name);
     QFETCH(QString, message);
 
-    const QString path = m_dir->filePath(name);
-    if (name == "pipe")
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    const QString path
+        = name == "device" ? TestSystem::deviceName(m_dir->path()) : m_dir->filePath(name);
+    if (name == "pipe" && !TestSystem::makePipe(path))
+        QSKIP("Windows keeps no named pipes among files");
     TButton *buttons[] = {nullptr, m_form->Button1, m_form->Button2, nullptr, m_form->Button4};
     QCOMPARE(runFileCommand(buttons[button], path), errorReport(message.arg(path)));
     QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
-    if (name == "pipe") {
-        struct stat info;
-        QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
-        QVERIFY(S_ISFIFO(info.st_mode));
-    }
+    if (name == "pipe")
+        QVERIFY(TestSystem::isPipe(path));
 }
 
 void TestTextCommands::saveWritesTheTextAndReplacesWithoutQuestion()

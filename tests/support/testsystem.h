@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What the tests do with files in each system's own way (testsystem_posix.cpp,
+// testsystem_windows.cpp), and which system they run on, for the tests whose subject only some
+// systems have.
+namespace TestSystem {
+
+// Whether the tests run on Windows.
+bool onWindows();
+// Gives the file `existing` a second name, `link`: one file with two names.
+[[nodiscard]] bool hardLink(const QString &existing, const QString &link);
+// Makes a named pipe at `path`; false where pipes are not kept among files (Windows).
+[[nodiscard]] bool makePipe(const QString &path);
+// Whether `path` is a named pipe.
+bool isPipe(const QString &path);
+// A name that stands for a device, not a file: /dev/null; on Windows NUL, which names the null
+// device in every folder, `folder` among them.
+QString deviceName(const QString &folder);
+// Keeps `note` with the file beside its content (a user's extended attribute; on Windows a
+// named stream); false where the file system keeps no such thing.
+[[nodiscard]] bool setNote(const QString &path, const QByteArray &note);
+// The note kept with the file; null when it has none.
+QByteArray note(const QString &path);
+
+} // namespace TestSystem
