@@ -26,11 +26,8 @@ MarkedText parseMarked(const QString &marked)
     return result;
 }
 
-QString markedText(const TMemo *memo)
+QString markedText(QString text, qsizetype anchor, qsizetype caret)
 {
-    QString text = memo->store().text(0, memo->store().size());
-    const qsizetype caret = memo->cursorPosition();
-    const qsizetype anchor = memo->anchorPosition();
     // The later mark goes in first, so that the earlier one's position still holds.
     if (anchor != caret && anchor > caret)
         text.insert(anchor, u'^');
@@ -38,6 +35,12 @@ QString markedText(const TMemo *memo)
     if (anchor != caret && anchor < caret)
         text.insert(anchor, u'^');
     return text;
+}
+
+QString markedText(const TMemo *memo)
+{
+    return markedText(memo->store().text(0, memo->store().size()), memo->anchorPosition(),
+                      memo->cursorPosition());
 }
 
 void setMarked(TMemo *memo, const QString &marked)

@@ -15,7 +15,8 @@ struct MarkedText
     qsizetype anchor = 0;
 };
 MarkedText parseMarked(const QString &marked);
-// The text area's text, caret and selection in the same notation.
+// A text with its caret and anchor written in, and the text area's in the same notation.
+QString markedText(QString text, qsizetype anchor, qsizetype caret);
 QString markedText(const TMemo *memo);
 // Replaces the text area's whole text and puts its caret and selection as `marked` says.
 void setMarked(TMemo *memo, const QString &marked);

@@ -153,7 +153,7 @@ void TestTextLayout::onlyLineBreaksBreak()
     TextLayoutCache cache(&store);
     cache.setFont(QFont());
     cache.setWidth(width);
-    const TextRow first = cache.firstRow();
+    const TextRow first = cache.rowAt(0);
     QCOMPARE(first.start, 0);
     QCOMPARE(first.end, 11);
     const TextRow second = cache.nextRow(first);

@@ -2,20 +2,14 @@
 #include "textaccessible.h"
 
 #include "text/readonlyaccessibletext.h"
+#include "text/textannounce.h"
 #include "text/textarea.h"
 
 #include <QAccessibleWidget>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
-
-// Accessibility counts in int; a text beyond that is seen up to there.
-int toInt(qsizetype value)
-{
-    return int(std::min<qsizetype>(value, std::numeric_limits<int>::max()));
-}
 
 // Qt's own word and sentence rules, run over a window of the text instead of the whole.
 class WindowText : public ReadOnlyAccessibleText
@@ -88,8 +82,8 @@ public:
     {
         *startOffset = *endOffset = 0;
         if (selectionIndex == 0 && area()->hasSelection()) {
-            *startOffset = toInt(area()->selectionStart());
-            *endOffset = toInt(area()->selectionEnd());
+            *startOffset = accessibleOffset(area()->selectionStart());
+            *endOffset = accessibleOffset(area()->selectionEnd());
         }
     }
     int selectionCount() const override { return area()->hasSelection() ? 1 : 0; }
@@ -107,7 +101,7 @@ public:
         if (selectionIndex == 0)
             area()->setSelection(startOffset, endOffset);
     }
-    int cursorPosition() const override { return toInt(area()->cursorPosition()); }
+    int cursorPosition() const override { return accessibleOffset(area()->cursorPosition()); }
     void setCursorPosition(int position) override { area()->setCursorPosition(position); }
     QString text(int startOffset, int endOffset) const override
     {
@@ -115,7 +109,7 @@ public:
         const qsizetype from = std::clamp<qsizetype>(startOffset, 0, size);
         return store().text(from, std::clamp<qsizetype>(endOffset, from, size));
     }
-    int characterCount() const override { return toInt(store().size()); }
+    int characterCount() const override { return accessibleOffset(store().size()); }
     QRect characterRect(int offset) const override
     {
         const QRect rect = area()->characterRect(offset);
@@ -128,7 +122,7 @@ public:
         const QPoint local = area()->viewport()->mapFromGlobal(point);
         if (!area()->viewport()->rect().contains(local))
             return -1;
-        return toInt(area()->positionAt(local));
+        return accessibleOffset(area()->positionAt(local));
     }
     void scrollToSubstring(int startIndex, int endIndex) override
     {
@@ -198,7 +192,7 @@ private:
             return {};
         if (type == QAccessible::NoBoundary) {
             *startOffset = 0;
-            *endOffset = toInt(size);
+            *endOffset = accessibleOffset(size);
             return s.text(0, size);
         }
         if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
@@ -214,8 +208,8 @@ private:
             }
             const qsizetype from = s.lineStart(line);
             const qsizetype to = std::min(size, from + s.lineLength(line) + 1);
-            *startOffset = toInt(from);
-            *endOffset = toInt(to);
+            *startOffset = accessibleOffset(from);
+            *endOffset = accessibleOffset(to);
             return s.text(from, to);
         }
         constexpr qsizetype reach = 2048;

@@ -3,16 +3,7 @@
 
 #include <QAccessible>
 
-#include <algorithm>
-#include <limits>
-
 namespace {
-
-// Accessibility counts in int; a text beyond that is seen up to there.
-int toInt(qsizetype value)
-{
-    return int(std::min<qsizetype>(value, std::numeric_limits<int>::max()));
-}
 
 // Texts longer than this are announced as changed without their characters, which a screen
 // reader then reads back as it needs them.
@@ -30,7 +21,7 @@ void AnnounceTextChange(QObject *area, qsizetype position, qsizetype removed, qs
         QAccessible::updateAccessibility(&event);
         return;
     }
-    const int at = toInt(position);
+    const int at = accessibleOffset(position);
     // The removed characters are gone; their number is what a screen reader needs.
     const QString removedText(removed, u' ');
     if (removed == 0) {
@@ -49,7 +40,7 @@ void AnnounceCaret(QObject *area, qsizetype position)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleTextCursorEvent event(area, toInt(position));
+    QAccessibleTextCursorEvent event(area, accessibleOffset(position));
     QAccessible::updateAccessibility(&event);
 }
 
@@ -57,7 +48,7 @@ void AnnounceSelection(QObject *area, qsizetype start, qsizetype end, qsizetype 
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleTextSelectionEvent event(area, toInt(start), toInt(end));
-    event.setCursorPosition(toInt(caret));
+    QAccessibleTextSelectionEvent event(area, accessibleOffset(start), accessibleOffset(end));
+    event.setCursorPosition(accessibleOffset(caret));
     QAccessible::updateAccessibility(&event);
 }

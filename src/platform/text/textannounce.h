@@ -4,9 +4,17 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 class QObject;
+
+// Accessibility counts in int; a text beyond that is seen up to there.
+inline int accessibleOffset(qsizetype value)
+{
+    return int(std::min<qsizetype>(value, std::numeric_limits<int>::max()));
+}
 
 // What a text area tells screen readers as it changes; each costs nothing while none listens.
 // [position, position + removed) gave way to `added` characters, which `addedText` gives.

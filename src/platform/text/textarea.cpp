@@ -15,6 +15,7 @@
 TextArea::TextArea(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_layouts(&m_store)
+    , m_caret(m_store, m_layouts)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -36,9 +37,7 @@ void TextArea::setStore(TextStore &&store) noexcept
     m_store.swap(store);
     m_layouts.clear();
     m_undo.clear();
-    m_position = m_anchor = 0;
-    m_atRowEnd = false;
-    m_goalX = -1;
+    m_caret.set(0, 0);
     m_top = 0;
     m_horizontalOffset = 0;
     try {
@@ -66,8 +65,7 @@ QString TextArea::selectedText() const
 
 void TextArea::setSelection(qsizetype anchor, qsizetype position)
 {
-    const qsizetype size = m_store.size();
-    setCaret(std::clamp<qsizetype>(anchor, 0, size), std::clamp<qsizetype>(position, 0, size));
+    setCaret(anchor, position);
 }
 
 void TextArea::replaceText(qsizetype from, qsizetype to, QStringView text)
@@ -119,8 +117,7 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
     m_top = m_layouts.rowAt(m_top).start;
 
     AnnounceTextChange(this, from, removed.size(), text.size(), [text] { return text.toString(); });
-    m_anchor = m_position = from + text.size();
-    m_atRowEnd = false;
+    m_caret.set(from + text.size(), from + text.size());
     emit textChanged();
     emit selectionChanged();
     fillView();
@@ -166,22 +163,38 @@ void TextArea::selectAll()
 
 void TextArea::setCaret(qsizetype anchor, qsizetype position, bool atRowEnd)
 {
-    const bool selectionMoved = anchor != m_anchor || position != m_position;
+    changeCaret([&] { m_caret.set(anchor, position, atRowEnd); });
+}
+
+template<typename Change>
+void TextArea::changeCaret(Change &&change)
+{
+    const qsizetype anchor = m_caret.anchor();
+    const qsizetype position = m_caret.position();
     const bool hadSelection = hasSelection();
-    m_anchor = anchor;
-    m_position = position;
-    m_atRowEnd = atRowEnd;
+    change();
+    const bool selectionMoved = anchor != m_caret.anchor() || position != m_caret.position();
     if (selectionMoved && (hadSelection || hasSelection())) {
-        AnnounceSelection(this, selectionStart(), selectionEnd(), m_position);
+        AnnounceSelection(this, selectionStart(), selectionEnd(), m_caret.position());
         emit selectionChanged();
     }
     caretMoved();
 }
 
-void TextArea::caretMoved(bool keepGoalX)
+void TextArea::moveCaret(TextCaret::Move move, bool select)
 {
-    if (!keepGoalX)
-        m_goalX = -1;
+    changeCaret([&] {
+        const int rows = m_caret.move(move, select, rowsPerPage());
+        // A page moves the view with the caret.
+        if (rows != 0)
+            scrollRows(rows);
+    });
+    if (select)
+        setPrimarySelection();
+}
+
+void TextArea::caretMoved()
+{
     restartBlinking();
     ensureCaretVisible();
     viewport()->update();
@@ -189,7 +202,7 @@ void TextArea::caretMoved(bool keepGoalX)
     // later jump to its end immediate.
     if (!m_learnTimer.isActive())
         m_learnTimer.start(0, this);
-    AnnounceCaret(this, m_position);
+    AnnounceCaret(this, m_caret.position());
     emit cursorPositionChanged();
 }
 
@@ -201,16 +214,15 @@ qreal TextArea::topMargin() const
     return m_top == 0 ? documentMargin() : 0;
 }
 
+int TextArea::caretWidth() const
+{
+    return std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+}
+
 void TextArea::updateLayoutWidth()
 {
     // Room is left for the caret at the end of a row.
-    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    m_layouts.setWidth(viewport()->width() - 2 * documentMargin() - std::max(caretWidth, 1));
-}
-
-TextRow TextArea::caretRow() const
-{
-    return m_layouts.rowAt(m_position, m_atRowEnd);
+    m_layouts.setWidth(viewport()->width() - 2 * documentMargin() - caretWidth());
 }
 
 template<typename Visit>
@@ -245,7 +257,7 @@ qsizetype TextArea::topShowingAtBottom(const TextRow &row) const
 
 void TextArea::ensureCaretVisible()
 {
-    const TextRow caret = caretRow();
+    const TextRow caret = m_caret.row();
     if (caret.start < m_top) {
         m_top = caret.start;
     } else {
@@ -262,7 +274,7 @@ void TextArea::ensureCaretVisible()
             m_top = topShowingAtBottom(caret);
     }
     if (!wordWrap()) {
-        const qreal x = caret.xOf(m_position);
+        const qreal x = caret.xOf(m_caret.position());
         const qreal width = viewport()->width() - 2 * documentMargin();
         if (x < m_horizontalOffset)
             m_horizontalOffset = x;
@@ -333,7 +345,8 @@ QPointF TextArea::rowOrigin(const TextRow &row, qreal y) const
 QRect TextArea::characterRect(qsizetype position) const
 {
     QRect rect;
-    const TextRow target = m_layouts.rowAt(position, position == m_position && m_atRowEnd);
+    const TextRow target
+        = position == m_caret.position() ? m_caret.row() : m_layouts.rowAt(position);
     forEachVisibleRow([&](const TextRow &row, qreal y) {
         if (!(row == target))
             return true;
@@ -350,9 +363,9 @@ QRect TextArea::characterRect(qsizetype position) const
 
 QRect TextArea::cursorRect() const
 {
-    QRect rect = characterRect(m_position);
+    QRect rect = characterRect(m_caret.position());
     if (!rect.isNull())
-        rect.setWidth(std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this)));
+        rect.setWidth(caretWidth());
     return rect;
 }
 
@@ -421,8 +434,8 @@ void TextArea::paintEvent(QPaintEvent *e)
     Run run;
     TextRow caretShown;
     qreal caretY = 0;
-    const TextRow caret = caretRow();
-    const qsizetype caretAt = m_dropPosition >= 0 ? m_dropPosition : m_position;
+    const TextRow caret = m_caret.row();
+    const qsizetype caretAt = m_dropPosition >= 0 ? m_dropPosition : m_caret.position();
     const TextRow caretTarget = m_dropPosition >= 0 ? m_layouts.rowAt(m_dropPosition) : caret;
     forEachVisibleRow([&](const TextRow &row, qreal y) {
         if (run.first.isValid() && run.first.layout != row.layout) {
@@ -450,21 +463,20 @@ void TextArea::paintEvent(QPaintEvent *e)
         paintPreedit(&painter, caretShown, origin);
     if (!(m_caretShown || m_dropPosition >= 0))
         return;
-    const int caretWidth
-        = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
-    if (m_atRowEnd && m_dropPosition < 0) {
+    const int thickness = caretWidth();
+    if (m_caret.atRowEnd() && m_dropPosition < 0) {
         // At the end of a row broken inside a word, which layouts show at the next row's start.
         const QTextLine line = caretShown.textLine();
         painter.save();
         if (painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
             painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        painter.fillRect(QRectF(origin.x() + caretShown.xOf(caretShown.end), caretY, caretWidth,
+        painter.fillRect(QRectF(origin.x() + caretShown.xOf(caretShown.end), caretY, thickness,
                                 line.ascent() + line.descent()),
                          painter.pen().brush());
         painter.restore();
     } else {
         caretShown.layout->drawCursor(&painter, origin, int(caretAt - caretShown.layoutStart),
-                                      caretWidth);
+                                      thickness);
     }
 }
 
@@ -532,7 +544,7 @@ void TextArea::timerEvent(QTimerEvent *e)
         viewport()->update(caret.isNull() ? viewport()->rect() : caret.adjusted(-2, 0, 2, 0));
     } else if (e->timerId() == m_learnTimer.timerId()) {
         // A few segments at a time, so that keys and paints go on in between.
-        if (m_layouts.learnRows(m_store.lineAt(m_position), 4))
+        if (m_layouts.learnRows(m_store.lineAt(m_caret.position()), 4))
             m_learnTimer.stop();
     } else if (e->timerId() == m_autoScrollTimer.timerId()) {
         autoScroll();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "text/textcaret.h"
 #include "text/textlayoutcache.h"
 #include "text/textstore.h"
 #include "text/textundo.h"
@@ -33,11 +34,11 @@ public:
     // Qt's editor does when text goes in with its history off; the caret ends at the very end.
     void appendText(QStringView text);
 
-    qsizetype cursorPosition() const { return m_position; }
-    qsizetype anchorPosition() const { return m_anchor; }
-    qsizetype selectionStart() const { return std::min(m_anchor, m_position); }
-    qsizetype selectionEnd() const { return std::max(m_anchor, m_position); }
-    bool hasSelection() const { return m_anchor != m_position; }
+    qsizetype cursorPosition() const { return m_caret.position(); }
+    qsizetype anchorPosition() const { return m_caret.anchor(); }
+    qsizetype selectionStart() const { return m_caret.selectionStart(); }
+    qsizetype selectionEnd() const { return m_caret.selectionEnd(); }
+    bool hasSelection() const { return m_caret.hasSelection(); }
     QString selectedText() const;
     void setSelection(qsizetype anchor, qsizetype position);
     void setCursorPosition(qsizetype position) { setSelection(position, position); }
@@ -111,34 +112,19 @@ protected:
     virtual void insertFromMimeData(const QMimeData *source);
 
 private:
-    enum class Move {
-        NextCharacter,
-        PreviousCharacter,
-        NextWord,
-        PreviousWord,
-        Up,
-        Down,
-        RowStart,
-        RowEnd,
-        TextStart,
-        TextEnd,
-        PageUp,
-        PageDown
-    };
-
     // Every change of the text goes through here: the store, the layouts, the view, the caret
     // (left after the new text), the undo history and accessibility.
     void edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
               bool record = true);
     void insertTyped(const QString &text);
-    void removeByKey(Move move, TextUndoStack::Kind kind);
     void applyUndoStep(const std::vector<TextEdit> &edits, bool forward);
-    void moveCaret(Move move, bool select);
-    qsizetype targetOf(Move move);
+    void moveCaret(TextCaret::Move move, bool select);
     void setCaret(qsizetype anchor, qsizetype position, bool atRowEnd = false);
-    void caretMoved(bool keepGoalX = false);
+    // Tells of a change of the caret or the selection, made by `change`.
+    template<typename Change>
+    void changeCaret(Change &&change);
+    void caretMoved();
     bool handleKey(QKeyEvent *e);
-    bool isHandledShortcut(QKeyEvent *e) const;
     // Input methods see the caret's line, or the part of it within this reach of the caret.
     static constexpr qsizetype surroundingReach = 1024;
     qsizetype surroundingTextStart() const;
@@ -147,7 +133,6 @@ private:
     qreal topMargin() const;
     qreal documentMargin() const { return 4; }
     void updateLayoutWidth();
-    TextRow caretRow() const;
     // The top of the view that shows `row` as its last row.
     qsizetype topShowingAtBottom(const TextRow &row) const;
     void ensureCaretVisible();
@@ -167,15 +152,13 @@ private:
     void startDrag();
     void autoScroll();
     void restartBlinking();
+    int caretWidth() const;
     void paintPreedit(QPainter *painter, const TextRow &row, QPointF origin);
 
     TextStore m_store;
     mutable TextLayoutCache m_layouts;
     TextUndoStack m_undo;
-    qsizetype m_position = 0;
-    qsizetype m_anchor = 0;
-    bool m_atRowEnd = false; // the caret is shown at the end of the row before its position
-    qreal m_goalX = -1; // where Up and Down aim, kept through a run of them
+    TextCaret m_caret;
     qsizetype m_top = 0; // the row start at the top of the view
     qreal m_horizontalOffset = 0; // with wrapping off
     bool m_readOnly = false;

@@ -13,12 +13,76 @@
 
 namespace {
 
-struct MoveKey
-{
-    QKeySequence::StandardKey move;
-    QKeySequence::StandardKey select;
-    int what; // TextArea::Move
+using Move = TextCaret::Move;
+
+// What a standard key does in the text area.
+enum class Action {
+    MoveCaret,
+    SelectAll,
+    Copy,
+    // The rest change the text.
+    Undo,
+    Redo,
+    Cut,
+    Paste,
+    Delete,
+    DeleteStartOfWord,
+    DeleteEndOfWord
 };
+
+struct KeyBinding
+{
+    QKeySequence::StandardKey key;
+    Action action;
+    Move move = Move::NextCharacter;
+    bool select = false;
+};
+
+// The standard keys the text area takes, before the window's shortcuts can.
+constexpr KeyBinding keyTable[] = {
+    {QKeySequence::SelectAll, Action::SelectAll},
+    {QKeySequence::Copy, Action::Copy},
+    {QKeySequence::MoveToNextChar, Action::MoveCaret, Move::NextCharacter},
+    {QKeySequence::SelectNextChar, Action::MoveCaret, Move::NextCharacter, true},
+    {QKeySequence::MoveToPreviousChar, Action::MoveCaret, Move::PreviousCharacter},
+    {QKeySequence::SelectPreviousChar, Action::MoveCaret, Move::PreviousCharacter, true},
+    {QKeySequence::MoveToNextWord, Action::MoveCaret, Move::NextWord},
+    {QKeySequence::SelectNextWord, Action::MoveCaret, Move::NextWord, true},
+    {QKeySequence::MoveToPreviousWord, Action::MoveCaret, Move::PreviousWord},
+    {QKeySequence::SelectPreviousWord, Action::MoveCaret, Move::PreviousWord, true},
+    {QKeySequence::MoveToNextLine, Action::MoveCaret, Move::Down},
+    {QKeySequence::SelectNextLine, Action::MoveCaret, Move::Down, true},
+    {QKeySequence::MoveToPreviousLine, Action::MoveCaret, Move::Up},
+    {QKeySequence::SelectPreviousLine, Action::MoveCaret, Move::Up, true},
+    {QKeySequence::MoveToStartOfLine, Action::MoveCaret, Move::RowStart},
+    {QKeySequence::SelectStartOfLine, Action::MoveCaret, Move::RowStart, true},
+    {QKeySequence::MoveToEndOfLine, Action::MoveCaret, Move::RowEnd},
+    {QKeySequence::SelectEndOfLine, Action::MoveCaret, Move::RowEnd, true},
+    {QKeySequence::MoveToStartOfDocument, Action::MoveCaret, Move::TextStart},
+    {QKeySequence::SelectStartOfDocument, Action::MoveCaret, Move::TextStart, true},
+    {QKeySequence::MoveToEndOfDocument, Action::MoveCaret, Move::TextEnd},
+    {QKeySequence::SelectEndOfDocument, Action::MoveCaret, Move::TextEnd, true},
+    {QKeySequence::MoveToNextPage, Action::MoveCaret, Move::PageDown},
+    {QKeySequence::SelectNextPage, Action::MoveCaret, Move::PageDown, true},
+    {QKeySequence::MoveToPreviousPage, Action::MoveCaret, Move::PageUp},
+    {QKeySequence::SelectPreviousPage, Action::MoveCaret, Move::PageUp, true},
+    {QKeySequence::Undo, Action::Undo},
+    {QKeySequence::Redo, Action::Redo},
+    {QKeySequence::Cut, Action::Cut},
+    {QKeySequence::Paste, Action::Paste},
+    {QKeySequence::Delete, Action::Delete},
+    {QKeySequence::DeleteStartOfWord, Action::DeleteStartOfWord},
+    {QKeySequence::DeleteEndOfWord, Action::DeleteEndOfWord},
+};
+
+const KeyBinding *bindingOf(QKeyEvent *e)
+{
+    for (const KeyBinding &binding : keyTable) {
+        if (e->matches(binding.key))
+            return &binding;
+    }
+    return nullptr;
+}
 
 bool isTypedText(const QString &text)
 {
@@ -32,6 +96,11 @@ bool isTypedText(const QString &text)
             return false;
     }
     return true;
+}
+
+bool isReturn(const QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -49,57 +118,14 @@ bool TextArea::event(QEvent *e)
     if (e->type() == QEvent::ShortcutOverride) {
         // Keys the text area handles itself are not taken as the window's shortcuts.
         auto *key = static_cast<QKeyEvent *>(e);
-        if (isHandledShortcut(key)) {
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (bindingOf(key) || key->key() == Qt::Key_Backspace || isReturn(key)
+            || (isTypedText(key->text()) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)))) {
             key->accept();
             return true;
         }
     }
     return QAbstractScrollArea::event(e);
-}
-
-bool TextArea::isHandledShortcut(QKeyEvent *e) const
-{
-    static constexpr QKeySequence::StandardKey keys[] = {QKeySequence::Undo,
-                                                         QKeySequence::Redo,
-                                                         QKeySequence::Cut,
-                                                         QKeySequence::Copy,
-                                                         QKeySequence::Paste,
-                                                         QKeySequence::SelectAll,
-                                                         QKeySequence::Delete,
-                                                         QKeySequence::DeleteStartOfWord,
-                                                         QKeySequence::DeleteEndOfWord,
-                                                         QKeySequence::MoveToNextChar,
-                                                         QKeySequence::MoveToPreviousChar,
-                                                         QKeySequence::MoveToNextWord,
-                                                         QKeySequence::MoveToPreviousWord,
-                                                         QKeySequence::MoveToNextLine,
-                                                         QKeySequence::MoveToPreviousLine,
-                                                         QKeySequence::MoveToStartOfLine,
-                                                         QKeySequence::MoveToEndOfLine,
-                                                         QKeySequence::MoveToStartOfDocument,
-                                                         QKeySequence::MoveToEndOfDocument,
-                                                         QKeySequence::MoveToNextPage,
-                                                         QKeySequence::MoveToPreviousPage,
-                                                         QKeySequence::SelectNextChar,
-                                                         QKeySequence::SelectPreviousChar,
-                                                         QKeySequence::SelectNextWord,
-                                                         QKeySequence::SelectPreviousWord,
-                                                         QKeySequence::SelectNextLine,
-                                                         QKeySequence::SelectPreviousLine,
-                                                         QKeySequence::SelectStartOfLine,
-                                                         QKeySequence::SelectEndOfLine,
-                                                         QKeySequence::SelectStartOfDocument,
-                                                         QKeySequence::SelectEndOfDocument,
-                                                         QKeySequence::SelectNextPage,
-                                                         QKeySequence::SelectPreviousPage};
-    for (QKeySequence::StandardKey key : keys) {
-        if (e->matches(key))
-            return true;
-    }
-    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return true;
-    const Qt::KeyboardModifiers mods = e->modifiers();
-    return isTypedText(e->text()) && !(mods & Qt::ControlModifier) && !(mods & Qt::MetaModifier);
 }
 
 void TextArea::keyPressEvent(QKeyEvent *e)
@@ -112,77 +138,65 @@ void TextArea::keyPressEvent(QKeyEvent *e)
 
 bool TextArea::handleKey(QKeyEvent *e)
 {
-    static constexpr MoveKey moves[] = {
-        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, int(Move::NextCharacter)},
-        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
-         int(Move::PreviousCharacter)},
-        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, int(Move::NextWord)},
-        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
-         int(Move::PreviousWord)},
-        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, int(Move::Down)},
-        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, int(Move::Up)},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, int(Move::RowStart)},
-        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, int(Move::RowEnd)},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
-         int(Move::TextStart)},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, int(Move::TextEnd)},
-        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, int(Move::PageDown)},
-        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, int(Move::PageUp)},
-    };
-
-    if (e->matches(QKeySequence::SelectAll)) {
-        selectAll();
-        return true;
-    }
-    if (e->matches(QKeySequence::Copy)) {
-        copy();
-        return true;
-    }
-    for (const MoveKey &key : moves) {
-        const bool select = e->matches(key.select);
-        if (select || e->matches(key.move)) {
-            moveCaret(Move(key.what), select);
+    using Kind = TextUndoStack::Kind;
+    const qsizetype position = m_caret.position();
+    if (const KeyBinding *binding = bindingOf(e)) {
+        if (binding->action >= Action::Undo && m_readOnly)
+            return false;
+        // Deleting with a selection deletes the selection.
+        if (binding->action >= Action::Delete && hasSelection()) {
+            deleteSelection();
             return true;
         }
+        switch (binding->action) {
+        case Action::MoveCaret:
+            moveCaret(binding->move, binding->select);
+            break;
+        case Action::SelectAll:
+            selectAll();
+            break;
+        case Action::Copy:
+            copy();
+            break;
+        case Action::Undo:
+            undo();
+            break;
+        case Action::Redo:
+            redo();
+            break;
+        case Action::Cut:
+            cut();
+            break;
+        case Action::Paste:
+            paste();
+            break;
+        case Action::Delete:
+            if (position < m_store.size())
+                edit(position, NextCharacter(m_store, position), {}, Kind::Delete);
+            break;
+        case Action::DeleteStartOfWord:
+            edit(PreviousWord(m_store, position), position, {}, Kind::Other);
+            break;
+        case Action::DeleteEndOfWord:
+            edit(position, NextWord(m_store, position), {}, Kind::Other);
+            break;
+        }
+        return true;
     }
     if (m_readOnly)
         return false;
 
-    using Kind = TextUndoStack::Kind;
     const Qt::KeyboardModifiers mods = e->modifiers();
-    if (e->matches(QKeySequence::Undo)) {
-        undo();
-    } else if (e->matches(QKeySequence::Redo)) {
-        redo();
-    } else if (e->matches(QKeySequence::Cut)) {
-        cut();
-    } else if (e->matches(QKeySequence::Paste)) {
-        paste();
-    } else if (e->key() == Qt::Key_Backspace && !(mods & ~Qt::ShiftModifier)) {
+    if (e->key() == Qt::Key_Backspace && !(mods & ~Qt::ShiftModifier)) {
         // One character back, both halves of a surrogate pair at once, as Qt's editor does.
-        qsizetype from = m_position - 1;
+        qsizetype from = position - 1;
         if (from > 0 && m_store.at(from).isLowSurrogate() && m_store.at(from - 1).isHighSurrogate())
             --from;
         if (hasSelection())
             deleteSelection();
-        else if (m_position > 0)
-            edit(from, m_position, {}, Kind::Backspace);
-    } else if (e->matches(QKeySequence::Delete)) {
-        if (hasSelection())
-            deleteSelection();
-        else if (m_position < m_store.size())
-            edit(m_position, NextCharacter(m_store, m_position), {}, Kind::Delete);
-    } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
-        if (hasSelection())
-            deleteSelection();
-        else
-            edit(PreviousWord(m_store, m_position), m_position, {}, Kind::Other);
-    } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
-        if (hasSelection())
-            deleteSelection();
-        else
-            edit(m_position, NextWord(m_store, m_position), {}, Kind::Other);
-    } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        else if (position > 0)
+            edit(from, position, {}, Kind::Backspace);
+    } else if (isReturn(e)) {
         if (!m_acceptsReturns)
             return false;
         // Shift+Enter breaks the line too: the text has no other kind of break.
@@ -204,99 +218,6 @@ void TextArea::insertTyped(const QString &text)
     edit(selectionStart(), selectionEnd(), NormalizeText(text), TextUndoStack::Kind::Typing);
 }
 
-qsizetype TextArea::targetOf(Move move)
-{
-    switch (move) {
-    case Move::NextCharacter:
-        return NextCharacter(m_store, m_position);
-    case Move::PreviousCharacter:
-        return PreviousCharacter(m_store, m_position);
-    case Move::NextWord:
-        return NextWord(m_store, m_position);
-    case Move::PreviousWord:
-        return PreviousWord(m_store, m_position);
-    case Move::RowStart:
-        return caretRow().start;
-    case Move::TextStart:
-        return 0;
-    case Move::TextEnd:
-        return m_store.size();
-    default:
-        return m_position;
-    }
-}
-
-void TextArea::moveCaret(Move move, bool select)
-{
-    const TextRow row = caretRow();
-    const qsizetype anchor = select ? m_anchor : -1;
-    auto finish = [&](qsizetype position, bool atRowEnd, bool keepGoalX) {
-        const qreal goal = m_goalX;
-        setCaret(anchor >= 0 ? anchor : position, position, atRowEnd);
-        if (keepGoalX)
-            m_goalX = goal;
-        if (select)
-            setPrimarySelection();
-    };
-
-    switch (move) {
-    case Move::NextCharacter:
-    case Move::PreviousCharacter:
-        // A selection collapses to its edge before the caret moves on.
-        if (!select && hasSelection()) {
-            finish(move == Move::NextCharacter ? selectionEnd() : selectionStart(), false, false);
-            return;
-        }
-        finish(targetOf(move), false, false);
-        return;
-    case Move::RowEnd: {
-        const qsizetype lineEnd = row.lineStart + m_store.lineLength(row.line);
-        if (row.end >= lineEnd) {
-            finish(lineEnd, false, false);
-        } else if (row.end > row.start && m_store.at(row.end - 1).isSpace()) {
-            // Before the space the row was broken at, as Qt's editor does.
-            finish(row.end - 1, false, false);
-        } else {
-            // A row broken inside a word ends where the next begins: the caret stays on this one.
-            finish(row.end, true, false);
-        }
-        return;
-    }
-    case Move::Up:
-    case Move::Down:
-    case Move::PageUp:
-    case Move::PageDown: {
-        if (m_goalX < 0)
-            m_goalX = m_atRowEnd ? row.xOf(row.end) : row.xOf(m_position);
-        const bool down = move == Move::Down || move == Move::PageDown;
-        const int steps = (move == Move::Up || move == Move::Down) ? 1 : rowsPerPage();
-        TextRow target = row;
-        int moved = 0;
-        for (; moved < steps; ++moved) {
-            const TextRow next = down ? m_layouts.nextRow(target) : m_layouts.previousRow(target);
-            if (!next.isValid())
-                break;
-            target = next;
-        }
-        if (moved == 0) {
-            // Paging past either end goes to that end, as in Qt's editor.
-            if (move == Move::PageDown || move == Move::PageUp)
-                finish(down ? m_store.size() : 0, false, false);
-            return;
-        }
-        if (steps > 1)
-            scrollRows(down ? moved : -moved);
-        const qsizetype position = target.positionAt(m_goalX);
-        const qsizetype lineEnd = target.lineStart + m_store.lineLength(target.line);
-        finish(position, position == target.end && target.end < lineEnd, true);
-        return;
-    }
-    default:
-        finish(targetOf(move), false, false);
-        return;
-    }
-}
-
 void TextArea::inputMethodEvent(QInputMethodEvent *e)
 {
     if (m_readOnly) {
@@ -306,7 +227,7 @@ void TextArea::inputMethodEvent(QInputMethodEvent *e)
     qsizetype from = selectionStart();
     qsizetype to = selectionEnd();
     if (e->replacementLength() > 0 || e->replacementStart() != 0) {
-        from = std::clamp<qsizetype>(m_position + e->replacementStart(), 0, m_store.size());
+        from = std::clamp<qsizetype>(m_caret.position() + e->replacementStart(), 0, m_store.size());
         to = std::clamp<qsizetype>(from + e->replacementLength(), from, m_store.size());
     }
     if (!e->commitString().isEmpty() || from != to)
@@ -325,15 +246,16 @@ void TextArea::inputMethodEvent(QInputMethodEvent *e)
 
 qsizetype TextArea::surroundingTextStart() const
 {
-    return std::max(m_store.lineStart(m_store.lineAt(m_position)), m_position - surroundingReach);
+    const qsizetype position = m_caret.position();
+    return std::max(m_store.lineStart(m_store.lineAt(position)), position - surroundingReach);
 }
 
 QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const qsizetype line = m_store.lineAt(m_position);
+    const qsizetype line = m_store.lineAt(m_caret.position());
     const qsizetype lineEnd = m_store.lineStart(line) + m_store.lineLength(line);
     const qsizetype from = surroundingTextStart();
-    const qsizetype to = std::min(lineEnd, m_position + surroundingReach);
+    const qsizetype to = std::min(lineEnd, m_caret.position() + surroundingReach);
     auto local = [&](qsizetype position) {
         return int(std::clamp(position, from, to) - from);
     };
@@ -347,9 +269,9 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return local(m_position);
+        return local(m_caret.position());
     case Qt::ImAnchorPosition:
-        return local(m_anchor);
+        return local(m_caret.anchor());
     case Qt::ImSurroundingText:
         return m_store.text(from, to);
     case Qt::ImCurrentSelection:
@@ -357,11 +279,11 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImAbsolutePosition:
-        return qlonglong(m_position);
+        return qlonglong(m_caret.position());
     case Qt::ImTextBeforeCursor:
-        return m_store.text(from, m_position);
+        return m_store.text(from, m_caret.position());
     case Qt::ImTextAfterCursor:
-        return m_store.text(m_position, to);
+        return m_store.text(m_caret.position(), to);
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }

@@ -134,7 +134,7 @@ void TextArea::selectByMouse(QPoint point, bool extend)
     // A click right of a row broken inside a word stays on that row.
     const bool atRowEnd = position == row.start && !row.isFirstOfLine()
         && point.x() > documentMargin() + m_layouts.previousRow(row).xOf(position) - 1;
-    qsizetype anchor = extend ? m_anchor : position;
+    qsizetype anchor = extend ? m_caret.anchor() : position;
     qsizetype caret = position;
     if (m_selectBy != SelectBy::Character) {
         TextSpan span{position, position};
@@ -357,7 +357,7 @@ void TextArea::paintPreedit(QPainter *painter, const TextRow &row, QPointF origi
     QTextLine line = layout.createLine();
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
-    const QPointF at(origin.x() + row.xOf(m_position), origin.y() + row.textLine().y());
+    const QPointF at(origin.x() + row.xOf(m_caret.position()), origin.y() + row.textLine().y());
     painter->fillRect(QRectF(at, QSizeF(line.naturalTextWidth(), line.height())),
                       palette().brush(QPalette::Base));
     QTextLayout::FormatRange underline;

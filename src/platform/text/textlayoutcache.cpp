@@ -40,13 +40,17 @@ void showBreaksAsMarks(QString &text)
     }
 }
 
+// As Qt's plain text editor stacks its rows: leading included, a negative one taken off.
+qreal rowHeight(const QTextLine &row)
+{
+    return row.height() + (row.leading() < 0 ? qCeil(row.leading()) : 0);
+}
+
 } // namespace
 
 qreal TextRow::height() const
 {
-    const QTextLine row = textLine();
-    // As Qt's plain text editor stacks its rows: leading included, a negative one taken off.
-    return row.height() + (row.leading() < 0 ? qCeil(row.leading()) : 0);
+    return rowHeight(textLine());
 }
 
 qreal TextRow::xOf(qsizetype position) const
@@ -66,12 +70,6 @@ TextLayoutCache::TextLayoutCache(const TextStore *store)
 }
 
 TextLayoutCache::~TextLayoutCache() = default;
-
-void TextLayoutCache::setStore(const TextStore *store)
-{
-    m_store = store;
-    clear();
-}
 
 void TextLayoutCache::setFont(const QFont &font)
 {
@@ -202,7 +200,7 @@ std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment
             row.setLeadingIncluded(true);
             row.setLineWidth(m_width);
             row.setPosition(QPointF(0, y));
-            y += row.height() + (row.leading() < 0 ? qCeil(row.leading()) : 0);
+            y += rowHeight(row);
         }
         layout->endLayout();
 

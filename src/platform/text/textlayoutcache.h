@@ -53,7 +53,6 @@ public:
     explicit TextLayoutCache(const TextStore *store);
     ~TextLayoutCache();
 
-    void setStore(const TextStore *store);
     void setFont(const QFont &font);
     // The width rows wrap at; with wrapping off every line is one row.
     void setWidth(qreal width);
@@ -73,7 +72,6 @@ public:
     // The row that shows `position`. At the boundary between two rows of a line the position is
     // shown at the start of the later row, unless `atRowEnd` asks for the end of the earlier.
     TextRow rowAt(qsizetype position, bool atRowEnd = false);
-    TextRow firstRow() { return rowAt(0); }
     TextRow lastRow();
     // The rows after and before `row`; invalid past either end of the text.
     TextRow nextRow(const TextRow &row);

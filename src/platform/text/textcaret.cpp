@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "textcaret.h"
+
+#include "text/textboundaries.h"
+#include "text/textstore.h"
+
+void TextCaret::set(qsizetype anchor, qsizetype position, bool atRowEnd)
+{
+    const qsizetype size = m_store.size();
+    m_anchor = std::clamp<qsizetype>(anchor, 0, size);
+    m_position = std::clamp<qsizetype>(position, 0, size);
+    m_atRowEnd = atRowEnd;
+    m_goalX = -1;
+}
+
+void TextCaret::moveTo(qsizetype position, bool select, bool atRowEnd)
+{
+    set(select ? m_anchor : position, position, atRowEnd);
+}
+
+int TextCaret::move(Move move, bool select, int pageRows)
+{
+    switch (move) {
+    case Move::NextCharacter:
+    case Move::PreviousCharacter:
+        // A selection collapses to its edge before the caret moves on.
+        if (!select && hasSelection())
+            moveTo(move == Move::NextCharacter ? selectionEnd() : selectionStart(), false);
+        else if (move == Move::NextCharacter)
+            moveTo(NextCharacter(m_store, m_position), select);
+        else
+            moveTo(PreviousCharacter(m_store, m_position), select);
+        return 0;
+    case Move::NextWord:
+        moveTo(NextWord(m_store, m_position), select);
+        return 0;
+    case Move::PreviousWord:
+        moveTo(PreviousWord(m_store, m_position), select);
+        return 0;
+    case Move::RowStart:
+        moveTo(row().start, select);
+        return 0;
+    case Move::RowEnd: {
+        const TextRow r = row();
+        const qsizetype lineEnd = r.lineStart + m_store.lineLength(r.line);
+        if (r.end >= lineEnd)
+            moveTo(lineEnd, select);
+        else if (r.end > r.start && m_store.at(r.end - 1).isSpace())
+            // Before the space the row was broken at, as Qt's editor does.
+            moveTo(r.end - 1, select);
+        else
+            // A row broken inside a word ends where the next begins: the caret stays on this one.
+            moveTo(r.end, select, true);
+        return 0;
+    }
+    case Move::TextStart:
+        moveTo(0, select);
+        return 0;
+    case Move::TextEnd:
+        moveTo(m_store.size(), select);
+        return 0;
+    case Move::Up:
+    case Move::Down:
+    case Move::PageUp:
+    case Move::PageDown:
+        return moveByRows(move, select, pageRows);
+    }
+    return 0;
+}
+
+int TextCaret::moveByRows(Move move, bool select, int pageRows)
+{
+    const TextRow from = row();
+    if (m_goalX < 0)
+        m_goalX = from.xOf(m_atRowEnd ? from.end : m_position);
+    const bool down = move == Move::Down || move == Move::PageDown;
+    const bool page = move == Move::PageUp || move == Move::PageDown;
+    const int steps = page ? std::max(pageRows, 1) : 1;
+    TextRow target = from;
+    int moved = 0;
+    for (; moved < steps; ++moved) {
+        const TextRow next = down ? m_layouts.nextRow(target) : m_layouts.previousRow(target);
+        if (!next.isValid())
+            break;
+        target = next;
+    }
+    if (moved == 0) {
+        // Paging past either end goes to that end, as in Qt's editor.
+        if (page)
+            moveTo(down ? m_store.size() : 0, select);
+        return 0;
+    }
+    const qreal goal = m_goalX;
+    const qsizetype position = target.positionAt(goal);
+    const qsizetype lineEnd = target.lineStart + m_store.lineLength(target.line);
+    moveTo(position, select, position == target.end && target.end < lineEnd);
+    m_goalX = goal;
+    return page ? (down ? moved : -moved) : 0;
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "text/textlayoutcache.h"
+
+#include <algorithm>
+
+class TextStore;
+
+// The caret and the selection of a text area, and where the caret's keys take them: the rules
+// alone, over a store and its layouts, without a widget. The anchor is the selection's fixed end,
+// the position the caret's; both are positions of the store.
+class TextCaret
+{
+public:
+    enum class Move {
+        NextCharacter,
+        PreviousCharacter,
+        NextWord,
+        PreviousWord,
+        Up,
+        Down,
+        RowStart,
+        RowEnd,
+        TextStart,
+        TextEnd,
+        PageUp,
+        PageDown
+    };
+
+    TextCaret(const TextStore &store, TextLayoutCache &layouts)
+        : m_store(store)
+        , m_layouts(layouts)
+    {}
+
+    qsizetype position() const { return m_position; }
+    qsizetype anchor() const { return m_anchor; }
+    qsizetype selectionStart() const { return std::min(m_anchor, m_position); }
+    qsizetype selectionEnd() const { return std::max(m_anchor, m_position); }
+    bool hasSelection() const { return m_anchor != m_position; }
+    // The caret is shown at the end of the row before its position, where a row broken inside a
+    // word ends at the position that starts the next.
+    bool atRowEnd() const { return m_atRowEnd; }
+    // The row the caret shows in.
+    TextRow row() const { return m_layouts.rowAt(m_position, m_atRowEnd); }
+
+    // Puts the anchor and the caret, each within the text, and ends a run of Up and Down.
+    void set(qsizetype anchor, qsizetype position, bool atRowEnd = false);
+    // Moves the caret; `select` keeps the anchor, otherwise the selection goes. A page is
+    // `pageRows` rows. Returns the rows a page move went, upwards negative, for the view to follow.
+    int move(Move move, bool select, int pageRows);
+
+private:
+    void moveTo(qsizetype position, bool select, bool atRowEnd = false);
+    int moveByRows(Move move, bool select, int pageRows);
+
+    const TextStore &m_store;
+    TextLayoutCache &m_layouts;
+    qsizetype m_position = 0;
+    qsizetype m_anchor = 0;
+    bool m_atRowEnd = false;
+    qreal m_goalX = -1; // where Up and Down aim, kept through a run of them
+};

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// The caret and selection rules on their own: a store, its layouts and the caret, no widget.
+#include "memofixture.h"
+#include "testmain.h"
+#include "text/textcaret.h"
+#include "text/textcodec.h"
+#include "text/textstore.h"
+
+#include <QFontMetricsF>
+
+namespace {
+
+using Move = TextCaret::Move;
+
+// A store laid out in rows ten x's wide, with a caret over it.
+struct Fixture
+{
+    explicit Fixture(const QString &marked)
+        : layouts(&store)
+        , caret(store, layouts)
+    {
+        const MarkedText m = parseMarked(marked);
+        store = DecodeText(m.text.toUtf8());
+        const QFont font;
+        const qreal x = QFontMetricsF(font).horizontalAdvance(u'x');
+        layouts.setFont(font);
+        layouts.setWidth(10.5 * x);
+        caret.set(m.anchor, m.caret);
+    }
+    QString marked() const
+    {
+        return markedText(store.text(0, store.size()), caret.anchor(), caret.position());
+    }
+
+    TextStore store;
+    TextLayoutCache layouts;
+    TextCaret caret;
+};
+
+// "Down", "Shift+NextWord": a move by its name, Shift keeping the anchor.
+int apply(TextCaret &caret, QString name, int pageRows)
+{
+    static const QHash<QString, Move> moves{
+        {"NextCharacter", Move::NextCharacter},
+        {"PreviousCharacter", Move::PreviousCharacter},
+        {"NextWord", Move::NextWord},
+        {"PreviousWord", Move::PreviousWord},
+        {"Up", Move::Up},
+        {"Down", Move::Down},
+        {"RowStart", Move::RowStart},
+        {"RowEnd", Move::RowEnd},
+        {"TextStart", Move::TextStart},
+        {"TextEnd", Move::TextEnd},
+        {"PageUp", Move::PageUp},
+        {"PageDown", Move::PageDown},
+    };
+    const bool select = name.startsWith(u"Shift+");
+    if (select)
+        name.remove(0, 6);
+    if (!moves.contains(name))
+        qFatal("no move %s", qPrintable(name));
+    return caret.move(moves.value(name), select, pageRows);
+}
+
+} // namespace
+
+class TestTextCaret : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void moves_data();
+    void moves();
+    void pages();
+    void setting();
+};
+
+void TestTextCaret::moves_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("rowStart"); // of the row the caret shows in
+
+    const QString x25(25, u'x');
+    const QString rowEnd = QString(10, u'x') + u'|' + QString(15, u'x');
+    QTest::newRow("End of a row broken inside a word stays on it")
+        << u'|' + x25 << QStringList{"RowEnd"} << rowEnd << 0;
+    // Past the end of a wrapped row the caret goes before its last character, as in Qt's editor.
+    QTest::newRow("Down from a row's end") << u'|' + x25 << QStringList{"RowEnd", "Down"}
+                                           << QString(19, u'x') + u'|' + QString(6, u'x') << 10;
+    QTest::newRow("and Up again") << u'|' + x25 << QStringList{"RowEnd", "Down", "Up"}
+                                  << QString(9, u'x') + u'|' + QString(16, u'x') << 0;
+    QTest::newRow("Right from a row's end goes into the next row")
+        << u'|' + x25 << QStringList{"RowEnd", "NextCharacter"}
+        << QString(11, u'x') + u'|' + QString(14, u'x') << 10;
+    QTest::newRow("Home from a row's end goes to that row's start")
+        << u'|' + x25 << QStringList{"RowEnd", "RowStart"} << u'|' + x25 << 0;
+    QTest::newRow("End of a row broken at a space stops before the space")
+        << "|xxxx xxxx xxxx xxxx" << QStringList{"RowEnd"} << "xxxx xxxx| xxxx xxxx" << 0;
+    QTest::newRow("Down keeps the column through a short line")
+        << "abcde|f\nab\nabcdef" << QStringList{"Down", "Down"} << "abcdef\nab\nabcde|f" << 10;
+    QTest::newRow("a move across ends the column")
+        << "abcde|f\nab\nabcdef" << QStringList{"Down", "PreviousCharacter", "Down"}
+        << "abcdef\nab\na|bcdef" << 10;
+    QTest::newRow("Up on the first row stays") << "ab|c\nd" << QStringList{"Up"} << "ab|c\nd" << 0;
+    QTest::newRow("a selection collapses to its start")
+        << "a^bc|d" << QStringList{"PreviousCharacter"} << "a|bcd" << 0;
+    QTest::newRow("and to its end") << "a|bc^d" << QStringList{"NextCharacter"} << "abc|d" << 0;
+    QTest::newRow("Shift keeps the anchor")
+        << "a|bc\ndef" << QStringList{"Shift+Down", "Shift+NextWord"} << "a^bc\ndef|" << 4;
+    QTest::newRow("words") << "|one two" << QStringList{"NextWord", "NextWord", "PreviousWord"}
+                           << "one |two" << 0;
+    QTest::newRow("the ends of the text")
+        << "a|b\ncd" << QStringList{"TextEnd", "Shift+TextStart"} << "|ab\ncd^" << 0;
+}
+
+void TestTextCaret::moves()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, moves);
+    Fixture f(before);
+    for (const QString &move : moves)
+        apply(f.caret, move, 2);
+    QTEST(f.marked(), "after");
+    QTEST(int(f.caret.row().start), "rowStart");
+}
+
+void TestTextCaret::pages()
+{
+    // A page is as many rows as the view holds; the caret tells how far it went.
+    Fixture f("a|bc\nd\ne\nf\ng");
+    QCOMPARE(apply(f.caret, "PageDown", 3), 3);
+    QCOMPARE(f.marked(), QString("abc\nd\ne\nf|\ng"));
+    QCOMPARE(apply(f.caret, "Shift+PageUp", 2), -2);
+    QCOMPARE(f.marked(), QString("abc\nd|\ne\nf^\ng"));
+    // Past either end a page goes to that end, and the view stays.
+    QCOMPARE(apply(f.caret, "PageUp", 5), -1);
+    QCOMPARE(apply(f.caret, "PageUp", 5), 0);
+    QCOMPARE(f.marked(), QString("|abc\nd\ne\nf\ng"));
+    QCOMPARE(apply(f.caret, "PageDown", 5), 4);
+    QCOMPARE(apply(f.caret, "PageDown", 5), 0);
+    QCOMPARE(f.marked(), QString("abc\nd\ne\nf\ng|"));
+}
+
+void TestTextCaret::setting()
+{
+    // Placing the caret keeps it within the text and ends a run of Up and Down.
+    Fixture f("abcde|f\nab\nabcdef");
+    f.caret.set(-4, 99);
+    QCOMPARE(f.marked(), QString("^abcdef\nab\nabcdef|"));
+    f.caret.set(5, 5);
+    apply(f.caret, "Down", 1);
+    f.caret.set(f.caret.position(), f.caret.position());
+    apply(f.caret, "Down", 1);
+    QCOMPARE(f.marked(), QString("abcdef\nab\nab|cdef"));
+}
+
+PLATFORM_TEST_MAIN(TestTextCaret)
+#include "tst_textcaret.moc"
