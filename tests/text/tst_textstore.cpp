@@ -7,8 +7,10 @@
 #include <new>
 
 // Allocations through operator new fail once this many more have been made (-1: never), so that
-// an edit can be made to run out of memory at each of its allocations in turn.
+// an edit can be made to run out of memory at each of its allocations in turn. The blocks held
+// are counted: the store's chunks are among them.
 static int allocationsBeforeFailure = -1;
+static qsizetype blocksHeld = 0;
 
 void *operator new(std::size_t size)
 {
@@ -16,18 +18,22 @@ void *operator new(std::size_t size)
         throw std::bad_alloc();
     if (allocationsBeforeFailure > 0)
         --allocationsBeforeFailure;
-    if (void *memory = std::malloc(size ? size : 1))
+    if (void *memory = std::malloc(size ? size : 1)) {
+        ++blocksHeld;
         return memory;
+    }
     throw std::bad_alloc();
 }
 
 void operator delete(void *memory) noexcept
 {
+    blocksHeld -= memory != nullptr;
     std::free(memory);
 }
 
 void operator delete(void *memory, std::size_t) noexcept
 {
+    blocksHeld -= memory != nullptr;
     std::free(memory);
 }
 
@@ -43,6 +49,7 @@ private slots:
     void edits();
     void randomEdits_data();
     void randomEdits();
+    void chunksStayFullThroughEdits();
     void builderPiecesCutInsideCharacters();
     void editsOutOfMemoryLeaveTheText_data();
     void editsOutOfMemoryLeaveTheText();
@@ -202,22 +209,25 @@ void TestTextStore::edits()
     QFETCH(QList<Edit>, edits);
     QRandomGenerator random(7);
 
-    TextStoreBuilder builder;
-    builder.append(initial.toUtf8());
-    TextStore store = builder.take();
-    QString model = initial;
-    compare(store, model, random);
-    for (const Edit &edit : edits) {
-        if (edit.text.isEmpty()) {
-            store.remove(edit.from, edit.to);
-            modelRemove(model, edit.from, edit.to);
-        } else {
-            store.insert(edit.from, edit.text);
-            modelInsert(model, edit.from, edit.text);
-        }
+    // In chunks of the usual size, and in chunks of one to four characters.
+    for (const qsizetype chunkBytes : {TextStore::defaultChunkBytes, qsizetype(4)}) {
+        TextStoreBuilder builder(chunkBytes);
+        builder.append(initial.toUtf8());
+        TextStore store = builder.take();
+        QString model = initial;
         compare(store, model, random);
-        if (QTest::currentTestFailed())
-            return;
+        for (const Edit &edit : edits) {
+            if (edit.text.isEmpty()) {
+                store.remove(edit.from, edit.to);
+                modelRemove(model, edit.from, edit.to);
+            } else {
+                store.insert(edit.from, edit.text);
+                modelInsert(model, edit.from, edit.text);
+            }
+            compare(store, model, random);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("in chunks of %1 bytes").arg(chunkBytes)));
+        }
     }
 }
 
@@ -225,15 +235,22 @@ void TestTextStore::randomEdits_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("startLength");
-    QTest::newRow("from empty") << quint32(1) << 0;
-    QTest::newRow("from a loaded text") << quint32(2) << 200'000;
-    QTest::newRow("another seed") << quint32(3) << 30'000;
+    QTest::addColumn<qsizetype>("chunkBytes");
+    const qsizetype usual = TextStore::defaultChunkBytes;
+    QTest::newRow("from empty") << quint32(1) << 0 << usual;
+    QTest::newRow("from a loaded text") << quint32(2) << 200'000 << usual;
+    QTest::newRow("another seed") << quint32(3) << 30'000 << usual;
+    // A chunk of four bytes holds one to four characters: every edit splits and joins chunks.
+    QTest::newRow("tiny chunks from empty") << quint32(4) << 0 << qsizetype(4);
+    QTest::newRow("tiny chunks from a loaded text") << quint32(5) << 20'000 << qsizetype(4);
+    QTest::newRow("chunks of five bytes") << quint32(6) << 20'000 << qsizetype(5);
 }
 
 void TestTextStore::randomEdits()
 {
     QFETCH(quint32, seed);
     QFETCH(int, startLength);
+    QFETCH(qsizetype, chunkBytes);
     QRandomGenerator random(seed);
     const QString alphabet[] = {"a",
                                 "word ",
@@ -254,7 +271,7 @@ void TestTextStore::randomEdits()
     // Loaded in pieces of random sizes, cut anywhere.
     QString model = canonical(randomText(startLength));
     const QByteArray bytes = model.toUtf8();
-    TextStoreBuilder builder;
+    TextStoreBuilder builder(chunkBytes);
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype size = std::min<qsizetype>(random.bounded(1, 5000), bytes.size() - at);
         builder.append(QByteArrayView(bytes).sliced(at, size));
@@ -289,18 +306,58 @@ void TestTextStore::randomEdits()
     compare(store, model, random);
 }
 
+// Typing and deleting at random places, a character at a time, leaves every chunk but a few at
+// least half full: the chunks the store holds stay within twice what the text fills, while the
+// text grows and while most of it is deleted again.
+void TestTextStore::chunksStayFullThroughEdits()
+{
+    QRandomGenerator random(11);
+    const QString line = QStringLiteral(u"строка line ").repeated(5) + "\n";
+    QString model = line.repeated(600);
+    const qsizetype held = blocksHeld;
+    TextStore store;
+    store.insert(0, model);
+    const auto checkChunks = [&] {
+        QCOMPARE(store.text(0, store.size()), model);
+        const qsizetype chunks = blocksHeld - held;
+        const qsizetype full = model.toUtf8().size() / TextStore::defaultChunkBytes + 1;
+        QVERIFY2(chunks <= 2 * full + 2,
+                 qPrintable(QStringLiteral("%1 chunks for %2 full ones").arg(chunks).arg(full)));
+    };
+    for (int round = 0; round < 20'000; ++round) {
+        const qsizetype position = random.bounded(model.size() + 1);
+        if (random.bounded(3) != 0 || position == model.size()) {
+            const QString typed = QString(QChar(u'а' + random.bounded(32)));
+            store.insert(position, typed);
+            model.insert(position, typed);
+        } else {
+            store.remove(position, position + 1);
+            model.remove(position, 1);
+        }
+    }
+    checkChunks();
+    while (model.size() > 5000) {
+        const qsizetype position = random.bounded(model.size());
+        store.remove(position, position + 1);
+        model.remove(position, 1);
+    }
+    checkChunks();
+}
+
 void TestTextStore::builderPiecesCutInsideCharacters()
 {
     const QString text = QStringLiteral(u"a\U0001F600б€\n").repeated(3000);
     const QByteArray bytes = text.toUtf8();
-    for (qsizetype step : {1, 3, 7, 2047, 2049}) {
-        TextStoreBuilder builder;
-        for (qsizetype at = 0; at < bytes.size(); at += step)
-            builder.append(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
-        const TextStore store = builder.take();
-        QCOMPARE(store.text(0, store.size()), text);
-        QCOMPARE(store.lineCount(), 3001);
-        QCOMPARE(store.lineStart(2999), 2999 * 6);
+    for (qsizetype chunkBytes : {TextStore::defaultChunkBytes, qsizetype(4), qsizetype(5)}) {
+        for (qsizetype step : {1, 3, 7, 2047, 2049}) {
+            TextStoreBuilder builder(chunkBytes);
+            for (qsizetype at = 0; at < bytes.size(); at += step)
+                builder.append(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+            const TextStore store = builder.take();
+            QCOMPARE(store.text(0, store.size()), text);
+            QCOMPARE(store.lineCount(), 3001);
+            QCOMPARE(store.lineStart(2999), 2999 * 6);
+        }
     }
 }
 

@@ -13,13 +13,19 @@
 // The chunks form a treap: in order they spell the text, and each node's random priority is
 // above its children's, which keeps the tree balanced whatever the edits. Edits never change a
 // chunk in place: the chunks an edit touches are rebuilt beside the tree first (the only step
-// that allocates), then split out and replaced by relinking, which cannot fail.
+// that allocates), then split out and replaced by relinking, which cannot fail. A rebuild fills
+// its chunks and shares the last two evenly (so a chunk one character too long becomes two
+// halves); what it keeps of a chunk when that is less than half of one is rebuilt together with
+// a neighbour. Chunk sizes are long enough that the tree's nodes cost little beside the text,
+// short enough that scanning a chunk for a position is quick.
 
 namespace {
 
-// Long enough that the tree's nodes cost little beside the text, short enough that scanning a
-// chunk for a position is quick.
-constexpr qsizetype chunkBytes = 2048;
+// A chunk always has room for the longest character.
+qsizetype usableChunkBytes(qsizetype chunkBytes)
+{
+    return std::clamp<qsizetype>(chunkBytes, 4, qsizetype(1) << 30);
+}
 
 bool isContinuation(uchar byte)
 {
@@ -136,13 +142,24 @@ struct TextStore::Node
 
     const uchar *data() const { return reinterpret_cast<const uchar *>(this + 1); }
     uchar *data() { return reinterpret_cast<uchar *>(this + 1); }
-
-    static Node *create(const char *text, qsizetype size)
+    // Bytes [from, to) of the chunk.
+    QByteArrayView bytesOf(qsizetype from, qsizetype to) const
     {
+        return QByteArrayView(reinterpret_cast<const char *>(data()) + from, to - from);
+    }
+    QByteArrayView allBytes() const { return bytesOf(0, bytes); }
+
+    // A chunk of `head` followed by `tail`.
+    static Node *create(QByteArrayView head, QByteArrayView tail = {})
+    {
+        const qsizetype size = head.size() + tail.size();
         void *memory = ::operator new(sizeof(Node) + size_t(size));
         Node *node = new (memory) Node;
-        std::memcpy(node->data(), text, size_t(size));
-        const Counts counts = countUtf8(text, size);
+        if (!head.isEmpty())
+            std::memcpy(node->data(), head.data(), size_t(head.size()));
+        if (!tail.isEmpty())
+            std::memcpy(node->data() + head.size(), tail.data(), size_t(tail.size()));
+        const Counts counts = countUtf8(reinterpret_cast<const char *>(node->data()), size);
         node->priority = nextPriority();
         node->bytes = quint32(size);
         node->units = quint32(counts.units);
@@ -284,10 +301,22 @@ struct TextStore::Node
     }
 };
 
-TextStore::TextStore() = default;
+// The whole chunks an edit rebuilds, from `start` for `units`, with the neighbour it takes in.
+struct TextStore::Span
+{
+    qsizetype start;
+    qsizetype units;
+    const Node *previous = nullptr; // rebuilt before the chunks
+    const Node *next = nullptr; // or after them
+};
+
+TextStore::TextStore(qsizetype chunkBytes)
+    : m_chunkBytes(usableChunkBytes(chunkBytes))
+{}
 
 TextStore::TextStore(TextStore &&other) noexcept
     : m_root(std::exchange(other.m_root, nullptr))
+    , m_chunkBytes(other.m_chunkBytes)
 {}
 
 TextStore &TextStore::operator=(TextStore &&other) noexcept
@@ -304,6 +333,7 @@ TextStore::~TextStore()
 void TextStore::swap(TextStore &other) noexcept
 {
     std::swap(m_root, other.m_root);
+    std::swap(m_chunkBytes, other.m_chunkBytes);
 }
 
 qsizetype TextStore::size() const
@@ -505,12 +535,39 @@ void appendUtf16(TextStoreBuilder &builder, QStringView text)
 
 } // namespace
 
+TextStore::Span TextStore::spanOf(qsizetype start, qsizetype end, qsizetype keptBytes) const
+{
+    Span span{start, end - start};
+    if (keptBytes <= 0 || keptBytes >= m_chunkBytes / 2)
+        return span;
+    // What is kept would make a small chunk: it is rebuilt with a neighbour.
+    qsizetype at;
+    if (end < size()) {
+        span.next = Node::find(m_root, end, at);
+        span.units += span.next->units;
+    } else if (start > 0) {
+        span.previous = Node::find(m_root, start - 1, at);
+        span.start = at;
+        span.units += span.previous->units;
+    }
+    return span;
+}
+
+TextStore::Node *TextStore::replaceChunks(const Span &span, Node *chunks) noexcept
+{
+    Node *before, *old, *after;
+    Node::split(m_root, span.start, before, after);
+    Node::split(after, span.units, old, after);
+    m_root = Node::merge(Node::merge(before, chunks), after);
+    return old;
+}
+
 void TextStore::insert(qsizetype position, QStringView text)
 {
     if (text.isEmpty())
         return;
     position = std::clamp<qsizetype>(position, 0, size());
-    TextStoreBuilder builder;
+    TextStoreBuilder builder(m_chunkBytes);
     if (!m_root) {
         appendUtf16(builder, text);
         m_root = builder.takeTree();
@@ -520,22 +577,19 @@ void TextStore::insert(qsizetype position, QStringView text)
     qsizetype start;
     const Node *chunk = Node::find(m_root, position, start);
     const ChunkOffset offset = chunk->offsetOf(position - start);
-    const char *bytes = reinterpret_cast<const char *>(chunk->data());
-    builder.append(QByteArrayView(bytes, offset.byte));
+    const Span span = spanOf(start, start + chunk->units, chunk->bytes + text.size());
+    if (span.previous)
+        builder.append(span.previous->allBytes());
+    builder.append(chunk->bytesOf(0, offset.byte));
     if (offset.insidePair)
         builder.append("?");
     appendUtf16(builder, text);
-    const qsizetype rest = offset.byte + (offset.insidePair ? 4 : 0);
     if (offset.insidePair)
         builder.append("?");
-    builder.append(QByteArrayView(bytes + rest, chunk->bytes - rest));
-    Node *rebuilt = builder.takeTree();
-
-    Node *before, *old, *after;
-    Node::split(m_root, start, before, after);
-    Node::split(after, 1, old, after);
-    Node::destroyTree(old);
-    m_root = Node::merge(Node::merge(before, rebuilt), after);
+    builder.append(chunk->bytesOf(offset.byte + (offset.insidePair ? 4 : 0), chunk->bytes));
+    if (span.next)
+        builder.append(span.next->allBytes());
+    Node::destroyTree(replaceChunks(span, builder.takeTree()));
 }
 
 void TextStore::remove(qsizetype from, qsizetype to)
@@ -550,24 +604,24 @@ void TextStore::remove(qsizetype from, qsizetype to)
     const Node *last = Node::find(m_root, to - 1, lastStart);
     const ChunkOffset head = first->offsetOf(from - firstStart);
     const ChunkOffset tail = last->offsetOf(to - lastStart);
-    TextStoreBuilder builder;
-    builder.append(QByteArrayView(reinterpret_cast<const char *>(first->data()), head.byte));
-    if (head.insidePair || tail.insidePair)
-        builder.append(head.insidePair && tail.insidePair ? "??" : "?");
     const qsizetype rest = tail.byte + (tail.insidePair ? 4 : 0);
-    builder.append(
-        QByteArrayView(reinterpret_cast<const char *>(last->data()) + rest, last->bytes - rest));
-    Node *rebuilt = builder.takeTree();
-
-    Node *before, *removed, *after;
-    Node::split(m_root, firstStart, before, after);
-    Node::split(after, lastStart - firstStart + 1, removed, after);
-    Node::destroyTree(removed);
-    m_root = Node::merge(Node::merge(before, rebuilt), after);
+    const qsizetype marks = (head.insidePair ? 1 : 0) + (tail.insidePair ? 1 : 0);
+    const Span span
+        = spanOf(firstStart, lastStart + last->units, head.byte + marks + last->bytes - rest);
+    TextStoreBuilder builder(m_chunkBytes);
+    if (span.previous)
+        builder.append(span.previous->allBytes());
+    builder.append(first->bytesOf(0, head.byte));
+    builder.append(QByteArrayView("??", marks));
+    builder.append(last->bytesOf(rest, last->bytes));
+    if (span.next)
+        builder.append(span.next->allBytes());
+    Node::destroyTree(replaceChunks(span, builder.takeTree()));
 }
 
-TextStoreBuilder::TextStoreBuilder()
-    : m_chunk(new char[chunkBytes])
+TextStoreBuilder::TextStoreBuilder(qsizetype chunkBytes)
+    : m_chunkBytes(usableChunkBytes(chunkBytes))
+    , m_chunk(new char[size_t(m_chunkBytes)])
 {}
 
 TextStoreBuilder::~TextStoreBuilder()
@@ -581,19 +635,19 @@ void TextStoreBuilder::append(QByteArrayView utf8)
     const char *p = utf8.data();
     qsizetype left = utf8.size();
     while (left > 0) {
-        const qsizetype taken = std::min(left, chunkBytes - m_used);
+        const qsizetype taken = std::min(left, m_chunkBytes - m_used);
         std::memcpy(m_chunk.get() + m_used, p, size_t(taken));
         m_used += taken;
         p += taken;
         left -= taken;
-        if (m_used == chunkBytes) {
+        if (m_used == m_chunkBytes) {
             // A chunk ends with a whole character; one cut off opens the next chunk.
-            qsizetype lead = chunkBytes - 1;
+            qsizetype lead = m_chunkBytes - 1;
             while (lead > 0 && isContinuation(uchar(m_chunk[lead])))
                 --lead;
             const uchar b = uchar(m_chunk[lead]);
             const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-            flush(lead + length <= chunkBytes ? chunkBytes : lead);
+            flush(lead + length <= m_chunkBytes ? m_chunkBytes : lead);
         }
     }
 }
@@ -604,14 +658,53 @@ void TextStoreBuilder::flush(qsizetype length)
         return;
     if (m_nodes.size() == m_nodes.capacity())
         m_nodes.reserve(std::max<size_t>(64, 2 * m_nodes.capacity()));
-    m_nodes.push_back(TextStore::Node::create(m_chunk.get(), length));
+    m_nodes.push_back(TextStore::Node::create(QByteArrayView(m_chunk.get(), length)));
     std::memmove(m_chunk.get(), m_chunk.get() + length, size_t(m_used - length));
     m_used -= length;
+}
+
+void TextStoreBuilder::shareLastTwo()
+{
+    using Node = TextStore::Node;
+    if (m_nodes.empty() || m_used == 0 || m_used >= m_chunkBytes / 2)
+        return;
+    const Node *last = m_nodes.back();
+    const qsizetype lastBytes = last->bytes;
+    const qsizetype total = lastBytes + m_used;
+    // A cut near the middle, at a character's start, leaving both halves within a chunk's size.
+    const auto fits = [&](qsizetype cut) {
+        return cut > 0 && cut <= lastBytes && cut <= m_chunkBytes && total - cut <= m_chunkBytes
+            && (cut == lastBytes || !isContinuation(last->data()[cut]));
+    };
+    qsizetype cut = -1;
+    for (qsizetype step = 0; step < 4 && cut < 0; ++step) {
+        if (fits(total / 2 + step))
+            cut = total / 2 + step;
+        else if (fits(total / 2 - step))
+            cut = total / 2 - step;
+    }
+    if (cut < 0)
+        return;
+    if (m_nodes.size() == m_nodes.capacity())
+        m_nodes.reserve(2 * m_nodes.capacity());
+    Node *head = Node::create(last->bytesOf(0, cut));
+    Node *tail;
+    try {
+        tail = Node::create(last->bytesOf(cut, lastBytes), QByteArrayView(m_chunk.get(), m_used));
+    } catch (...) {
+        Node::destroyTree(head);
+        throw;
+    }
+    Node::destroyTree(m_nodes.back());
+    m_nodes.back() = head;
+    m_nodes.push_back(tail);
+    m_used = 0;
 }
 
 TextStore::Node *TextStoreBuilder::takeTree()
 {
     using Node = TextStore::Node;
+    shareLastTwo();
     flush(m_used);
     // Builds the treap of the chunks in order in one pass: each chunk takes the run of chunks
     // of lower priority just before it as its left subtree.
@@ -637,7 +730,7 @@ TextStore::Node *TextStoreBuilder::takeTree()
 
 TextStore TextStoreBuilder::take()
 {
-    TextStore store;
+    TextStore store(m_chunkBytes);
     store.m_root = takeTree();
     return store;
 }

@@ -13,10 +13,18 @@
 // held compactly as UTF-8 in chunks of a few kilobytes, kept in a balanced tree whose nodes
 // count the UTF-16 units and line breaks beneath them: finding a position or a line, and any
 // edit, costs the height of the tree and the length of a chunk, whatever the size of the text.
+// Edits keep the chunks full: a chunk that outgrows its size is split in halves, and one left
+// with less than half of it takes in a neighbour, so that however long the text is edited it
+// takes about as much memory as when it was loaded.
 class TextStore
 {
 public:
-    TextStore(); // an empty text: one empty line
+    // The most a chunk holds, in bytes.
+    static constexpr qsizetype defaultChunkBytes = 2048;
+
+    // An empty text: one empty line. Its chunks hold up to `chunkBytes` (at least 4, the longest
+    // character; small sizes are for tests).
+    explicit TextStore(qsizetype chunkBytes = defaultChunkBytes);
     TextStore(TextStore &&other) noexcept;
     TextStore &operator=(TextStore &&other) noexcept;
     TextStore(const TextStore &) = delete;
@@ -24,6 +32,7 @@ public:
     ~TextStore();
     void swap(TextStore &other) noexcept;
 
+    qsizetype chunkBytes() const { return m_chunkBytes; }
     qsizetype size() const; // UTF-16 units, each line break one
     qsizetype lineCount() const; // line breaks + 1
     qsizetype lineStart(qsizetype line) const; // position of the line's first character
@@ -54,18 +63,24 @@ private:
     friend class TextStoreBuilder;
     struct Node;
 
+    struct Span;
+
     using PieceVisitor = void (*)(void *context, QByteArrayView piece);
     void visitUtf8(qsizetype from, qsizetype to, PieceVisitor visitor, void *context) const;
+    Span spanOf(qsizetype start, qsizetype end, qsizetype keptBytes) const;
+    Node *replaceChunks(const Span &span, Node *chunks) noexcept;
 
     Node *m_root = nullptr; // no chunk for an empty text
+    qsizetype m_chunkBytes;
 };
 
 // Appends decoded, valid UTF-8 ('\n' breaks, no CR, no NUL) piece by piece, and hands over the
-// store. A piece may end inside a character; the next one completes it.
+// store. A piece may end inside a character; the next one completes it. Chunks are filled to
+// `chunkBytes`, and the last two shared evenly when the last would be less than half full.
 class TextStoreBuilder
 {
 public:
-    TextStoreBuilder();
+    explicit TextStoreBuilder(qsizetype chunkBytes = TextStore::defaultChunkBytes);
     TextStoreBuilder(const TextStoreBuilder &) = delete;
     TextStoreBuilder &operator=(const TextStoreBuilder &) = delete;
     ~TextStoreBuilder();
@@ -78,6 +93,9 @@ private:
     void flush(qsizetype length);
     TextStore::Node *takeTree(); // the chunks so far, as a tree
 
+    void shareLastTwo();
+
+    qsizetype m_chunkBytes;
     std::vector<TextStore::Node *> m_nodes; // the chunks in order
     std::unique_ptr<char[]> m_chunk; // the chunk being filled
     qsizetype m_used = 0;
