@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader finds, through Qt's accessibility interfaces: the main window, its text
-// and picture areas, the calculator's keys and display, the font dialog's lists, the calendar's
-// controls and the message boxes' focus.
+// and picture areas, the units a screen reader walks their texts by, the calculator's keys and
+// display, the font dialog's lists, the calendar's controls and the message boxes' focus.
 
+#include "dialogs/calculatordisplay.h"
 #include "filecommand.h"
 #include "modal.h"
 #include "sysutils/exceptions.h"
@@ -35,6 +36,8 @@ private slots:
     void mainWindow();
     void pictureDescription_data();
     void pictureDescription();
+    void textUnits_data();
+    void textUnits();
     void calculatorKeys();
     void calculatorDisplay_data();
     void calculatorDisplay();
@@ -175,6 +178,111 @@ void TestAccessibility::pictureDescription()
     QVERIFY(std::any_of(events.cbegin(), events.cend(), [this](const Event &e) {
         return e.type == QAccessible::DescriptionChanged && e.object == form->Image1;
     }));
+}
+
+void TestAccessibility::textUnits_data()
+{
+    QTest::addColumn<bool>("onDisplay");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QAccessible::TextBoundaryType>("type");
+    // The unit at each offset from 0 to the text's length, as start-end.
+    QTest::addColumn<QString>("units");
+
+    const auto both = [](const char *name, const QString &text, QAccessible::TextBoundaryType type,
+                         const QString &units) {
+        QTest::addRow("text area: %s", name) << false << text << type << units;
+        QTest::addRow("display: %s", name) << true << text << type << units;
+    };
+    // A screen reader asks for the word at the end of a text that does not end in a break.
+    both("words, no final break", "One. Two", QAccessible::WordBoundary,
+         "0-3 0-3 0-3 3-5 3-5 5-8 5-8 5-8 5-8");
+    both("words between spaces", "a  b ", QAccessible::WordBoundary, "0-1 1-3 1-3 3-4 4-5 4-5");
+    both("characters", "Ab\u0301c", QAccessible::CharBoundary, "0-1 1-3 1-3 3-4 none");
+    both("sentences, final break", "One. Two\n", QAccessible::SentenceBoundary,
+         "0-5 0-5 0-5 0-5 0-5 5-9 5-9 5-9 5-9 5-9");
+    both("lines", "ab\ncd", QAccessible::LineBoundary, "0-3 0-3 0-3 3-5 3-5 3-5");
+    both("lines, final break", "ab\n", QAccessible::LineBoundary, "0-3 0-3 0-3 3-3");
+    both("paragraphs", "a\n\nb", QAccessible::ParagraphBoundary, "0-2 0-2 2-3 3-4 3-4");
+    both("no boundary", "ab c", QAccessible::NoBoundary, "0-4 0-4 0-4 0-4 0-4");
+    both("one number", "0.333333333333333", QAccessible::WordBoundary,
+         QStringList(18, "0-17").join(u' '));
+    both("one digit", "0", QAccessible::WordBoundary, "0-1 0-1");
+    both("empty, words", "", QAccessible::WordBoundary, "none");
+    both("empty, sentences", "", QAccessible::SentenceBoundary, "none");
+    both("empty, characters", "", QAccessible::CharBoundary, "none");
+    both("empty, lines", "", QAccessible::LineBoundary, "0-0");
+}
+
+void TestAccessibility::textUnits()
+{
+    QFETCH(bool, onDisplay);
+    QFETCH(QString, text);
+    QFETCH(QAccessible::TextBoundaryType, type);
+    QFETCH(QString, units);
+
+    CalculatorDisplay display;
+    display.setValueText(text);
+    form->Memo1->replaceText(0, form->Memo1->store().size(), text);
+    QAccessibleInterface *widget
+        = accessible(onDisplay ? static_cast<QObject *>(&display) : form->Memo1);
+    QAccessibleTextInterface *t = widget->textInterface();
+    QVERIFY(t);
+    const int length = int(text.size());
+    QCOMPARE(t->characterCount(), length);
+
+    struct Unit
+    {
+        QString text;
+        int start;
+        int end;
+        QString span() const
+        {
+            return start < 0 ? QStringLiteral("none") : QStringLiteral("%1-%2").arg(start).arg(end);
+        }
+    };
+    using Finder = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *,
+                                                         int *) const;
+    const auto ask = [&](Finder finder, int offset) {
+        Unit unit;
+        unit.text = (t->*finder)(offset, type, &unit.start, &unit.end);
+        return unit;
+    };
+    const auto at = &QAccessibleTextInterface::textAtOffset;
+    const auto before = &QAccessibleTextInterface::textBeforeOffset;
+    const auto after = &QAccessibleTextInterface::textAfterOffset;
+
+    QStringList found;
+    for (int offset = 0; offset <= length; ++offset) {
+        const Unit here = ask(at, offset);
+        found.append(here.span());
+        const Unit previous = ask(before, offset);
+        const Unit next = ask(after, offset);
+        for (const Unit &unit : {here, previous, next}) {
+            if (unit.start < 0) {
+                QCOMPARE(unit.end, -1);
+                QVERIFY(unit.text.isEmpty());
+            } else {
+                QVERIFY(0 <= unit.start && unit.start <= unit.end && unit.end <= length);
+                QCOMPARE(unit.text, text.mid(unit.start, unit.end - unit.start));
+            }
+        }
+        // The units tile the text: the one before ends where this one starts (at the end, where
+        // no character is, the last one ends there), the one after starts where it ends.
+        const int start = here.start >= 0 ? here.start : length;
+        if (start > 0)
+            QCOMPARE(previous.end, start);
+        else
+            QCOMPARE(previous.start, -1);
+        if (here.start >= 0 && here.end < length)
+            QCOMPARE(next.start, here.end);
+    }
+    QCOMPARE(found.join(u' '), units);
+    // -1 stands for the end; offsets outside the text have no unit.
+    QCOMPARE(ask(at, -1).span(), ask(at, length).span());
+    for (Finder finder : {at, before, after}) {
+        QCOMPARE(ask(finder, -2).span(), "none");
+        QCOMPARE(ask(finder, length + 1).span(), "none");
+    }
 }
 
 void TestAccessibility::calculatorKeys()

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "text/accessibletextunits.h"
+
 #include <QAccessible>
 #include <QString>
 
 // What Qt's accessible text interface asks of a text that is read but never selected, edited or
-// given a caret: its characters are those of readText(); selection and caret stay at 0.
+// given a caret: its characters are those of readText(); selection and caret stay at 0, and
+// screen readers walk it by the units of accessibletextunits.h.
 class ReadOnlyAccessibleText : public QAccessibleTextInterface
 {
 public:
@@ -25,6 +28,24 @@ public:
         return readText().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(readText().size()); }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                         int *endOffset) const override
+    {
+        return AccessibleTextUnit(readText(), offset, type, TextUnitPlace::At, startOffset,
+                                  endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                             int *endOffset) const override
+    {
+        return AccessibleTextUnit(readText(), offset, type, TextUnitPlace::Before, startOffset,
+                                  endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                            int *endOffset) const override
+    {
+        return AccessibleTextUnit(readText(), offset, type, TextUnitPlace::After, startOffset,
+                                  endOffset);
+    }
 
 protected:
     virtual QString readText() const = 0;

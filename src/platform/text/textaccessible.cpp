@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textaccessible.h"
 
-#include "text/readonlyaccessibletext.h"
+#include "text/accessibletextunits.h"
 #include "text/textannounce.h"
 #include "text/textarea.h"
 
@@ -11,26 +11,24 @@
 
 namespace {
 
-// Qt's own word and sentence rules, run over a window of the text instead of the whole.
-class WindowText : public ReadOnlyAccessibleText
+// The store as screen readers walk it.
+class StoreSource : public AccessibleTextSource
 {
 public:
-    explicit WindowText(QString text)
-        : m_text(std::move(text))
+    explicit StoreSource(const TextStore &store)
+        : m_store(store)
     {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    QString attributes(int, int *startOffset, int *endOffset) const override
+    qsizetype length() const override { return m_store.size(); }
+    QString text(qsizetype from, qsizetype to) const override { return m_store.text(from, to); }
+    std::pair<qsizetype, qsizetype> lineAround(qsizetype position) const override
     {
-        *startOffset = *endOffset = 0;
-        return {};
+        const qsizetype line = m_store.lineAt(position);
+        const qsizetype start = m_store.lineStart(line);
+        return {start, std::min(m_store.size(), start + m_store.lineLength(line) + 1)};
     }
 
-protected:
-    QString readText() const override { return m_text; }
-
 private:
-    QString m_text;
+    const TextStore &m_store;
 };
 
 class AccessibleTextArea : public QAccessibleWidget,
@@ -137,20 +135,20 @@ public:
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                          int *endOffset) const override
     {
-        return around(offset, type, startOffset, endOffset,
-                      &QAccessibleTextInterface::textAtOffset);
+        return AccessibleTextUnit(StoreSource(store()), offset, type, TextUnitPlace::At,
+                                  startOffset, endOffset);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                              int *endOffset) const override
     {
-        return around(offset, type, startOffset, endOffset,
-                      &QAccessibleTextInterface::textBeforeOffset);
+        return AccessibleTextUnit(StoreSource(store()), offset, type, TextUnitPlace::Before,
+                                  startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                             int *endOffset) const override
     {
-        return around(offset, type, startOffset, endOffset,
-                      &QAccessibleTextInterface::textAfterOffset);
+        return AccessibleTextUnit(StoreSource(store()), offset, type, TextUnitPlace::After,
+                                  startOffset, endOffset);
     }
 
     // Editable text.
@@ -175,53 +173,6 @@ public:
     QVariant maximumValue() const override { return {}; }
     QVariant minimumValue() const override { return {}; }
     QVariant minimumStepSize() const override { return {}; }
-
-private:
-    using Finder = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *,
-                                                         int *) const;
-
-    // Answers from the lines near `offset` only: a line (or paragraph, which is a line here)
-    // from the store, other units by Qt's rules over a window around the offset.
-    QString around(int offset, QAccessible::TextBoundaryType type, int *startOffset, int *endOffset,
-                   Finder finder) const
-    {
-        const TextStore &s = store();
-        const qsizetype size = s.size();
-        *startOffset = *endOffset = -1;
-        if (offset < 0 || offset > size)
-            return {};
-        if (type == QAccessible::NoBoundary) {
-            *startOffset = 0;
-            *endOffset = accessibleOffset(size);
-            return s.text(0, size);
-        }
-        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
-            qsizetype line = s.lineAt(offset);
-            if (finder == &QAccessibleTextInterface::textBeforeOffset) {
-                if (line == 0)
-                    return {};
-                --line;
-            } else if (finder == &QAccessibleTextInterface::textAfterOffset) {
-                if (line + 1 >= s.lineCount())
-                    return {};
-                ++line;
-            }
-            const qsizetype from = s.lineStart(line);
-            const qsizetype to = std::min(size, from + s.lineLength(line) + 1);
-            *startOffset = accessibleOffset(from);
-            *endOffset = accessibleOffset(to);
-            return s.text(from, to);
-        }
-        constexpr qsizetype reach = 2048;
-        const qsizetype from = std::max<qsizetype>(0, offset - reach);
-        const WindowText window(s.text(from, std::min(size, offset + reach)));
-        const QString found = (window.*finder)(int(offset - from), type, startOffset, endOffset);
-        if (*startOffset >= 0) {
-            *startOffset += int(from);
-            *endOffset += int(from);
-        }
-        return found;
-    }
 };
 
 QAccessibleInterface *createAccessible(const QString &, QObject *object)
