@@ -5,6 +5,7 @@
 
 #include "dialogs/calculatordisplay.h"
 #include "filecommand.h"
+#include "graphics/font.h"
 #include "modal.h"
 #include "sysutils/exceptions.h"
 #include "testmain.h"
@@ -38,6 +39,7 @@ private slots:
     void pictureDescription();
     void textUnits_data();
     void textUnits();
+    void textAttributes();
     void calculatorKeys();
     void calculatorDisplay_data();
     void calculatorDisplay();
@@ -283,6 +285,51 @@ void TestAccessibility::textUnits()
         QCOMPARE(ask(finder, -2).span(), "none");
         QCOMPARE(ask(finder, length + 1).span(), "none");
     }
+}
+
+void TestAccessibility::textAttributes()
+{
+    TFont font;
+    font.Name = "Liberation Serif";
+    font.Height = -16;
+    font.Style = TFont::fsBold | TFont::fsItalic | TFont::fsUnderline;
+    font.Color = 0x0000FF;
+    form->Memo1->SetFont(font);
+    form->Memo1->SetColor(0xFF0000);
+    form->Memo1->replaceText(0, form->Memo1->store().size(), u"Two words");
+    QAccessibleTextInterface *text = accessible(form->Memo1)->textInterface();
+
+    // The whole text looks one way, the end and the caret's offset included.
+    const QString size = QString::number(16 * 72.0 / form->Memo1->logicalDpiY());
+    for (int offset : {0, 4, 9, -1, -2}) {
+        int start = 0;
+        int end = 0;
+        QCOMPARE(text->attributes(offset, &start, &end),
+                 "font-family:\"Liberation Serif\";font-size:" + size
+                     + "pt;font-weight:bold;font-style:italic;text-underline-style:solid;"
+                       "text-underline-type:single;color:rgb(255,0,0);"
+                       "background-color:rgb(0,0,255);");
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 9);
+    }
+    int start = 0;
+    int end = 0;
+    QCOMPARE(text->attributes(10, &start, &end), QString());
+    QCOMPARE(start, -1);
+    QCOMPARE(end, -1);
+
+    // The calculator's display: black on white.
+    auto displayed = std::make_shared<QString>(QStringLiteral("no display"));
+    inDialog(form->Button8, [displayed](QWidget *window) {
+        if (QAccessibleInterface *line = findNamed(accessible(window), "Display")) {
+            int from = 0;
+            int to = 0;
+            *displayed = line->textInterface()->attributes(0, &from, &to);
+        }
+    });
+    QVERIFY2(displayed->endsWith(";font-weight:bold;font-style:normal;color:rgb(0,0,0);"
+                                 "background-color:rgb(255,255,255);"),
+             qPrintable(*displayed));
 }
 
 void TestAccessibility::calculatorKeys()

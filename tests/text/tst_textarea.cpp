@@ -24,7 +24,7 @@
 
 namespace {
 
-// What screen readers were told, as "insert 9 s", "remove 9 1", "caret 10".
+// What screen readers were told, as "insert 9 s", "remove 9 s", "caret 10", "selection 0 9".
 QStringList announced;
 
 void recordAnnouncement(QAccessibleEvent *event)
@@ -37,8 +37,13 @@ void recordAnnouncement(QAccessibleEvent *event)
     }
     case QAccessible::TextRemoved: {
         const auto *e = static_cast<QAccessibleTextRemoveEvent *>(event);
+        announced << QStringLiteral("remove %1 %2").arg(e->changePosition()).arg(e->textRemoved());
+        break;
+    }
+    case QAccessible::TextSelectionChanged: {
+        const auto *e = static_cast<QAccessibleTextSelectionEvent *>(event);
         announced
-            << QStringLiteral("remove %1 %2").arg(e->changePosition()).arg(e->textRemoved().size());
+            << QStringLiteral("selection %1 %2").arg(e->selectionStart()).arg(e->selectionEnd());
         break;
     }
     case QAccessible::TextCaretMoved:
@@ -580,10 +585,16 @@ void TestTextArea::accessibility()
     QAccessible::installUpdateHandler(recordAnnouncement);
     announced.clear();
     press(memo, {"End", ":s", "Backspace"});
+    QCOMPARE(announced,
+             QStringList({"caret 9", "insert 9 s", "caret 10", "remove 9 s", "caret 9"}));
+    // Deleting a selection tells what went, and that nothing is selected any more.
+    announced.clear();
+    press(memo, {"Shift+Home", "Delete", "Ctrl+Z"});
     QAccessible::installUpdateHandler(nullptr);
     platform->setActive(false);
     QCOMPARE(announced,
-             QStringList({"caret 9", "insert 9 s", "caret 10", "remove 9 1", "caret 9"}));
+             QStringList({"selection 0 9", "caret 0", "remove 0 first row", "selection 0 0",
+                          "caret 0", "insert 0 first row", "caret 9"}));
 
     // What a screen reader types goes in as a user's edit would.
     editable->insertText(0, "A ");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calculatordisplay.h"
 
+#include "text/accessibletextattributes.h"
 #include "text/readonlyaccessibletext.h"
 
 #include <QAccessibleWidget>
@@ -59,11 +60,10 @@ public:
         }
         return -1;
     }
-    QString attributes(int, int *startOffset, int *endOffset) const override
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return QString();
+        return AccessibleTextAttributesAt(label(), offset, characterCount(), startOffset,
+                                          endOffset);
     }
 
 protected:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textaccessible.h"
 
+#include "text/accessibletextattributes.h"
 #include "text/accessibletextunits.h"
 #include "text/textannounce.h"
 #include "text/textarea.h"
@@ -128,8 +129,9 @@ public:
     }
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        *startOffset = *endOffset = offset;
-        return {};
+        // The viewport paints the text, in the area's font and colours.
+        return AccessibleTextAttributesAt(area()->viewport(), offset, characterCount(), startOffset,
+                                          endOffset);
     }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,

@@ -11,29 +11,33 @@ constexpr qsizetype announcedLength = 1 << 20;
 
 } // namespace
 
-void AnnounceTextChange(QObject *area, qsizetype position, qsizetype removed, qsizetype added,
+void AnnounceTextChange(QObject *area, qsizetype position, qsizetype removed,
+                        const std::function<QString()> &removedText, qsizetype added,
                         const std::function<QString()> &addedText)
 {
     if (!QAccessible::isActive() || (removed == 0 && added == 0))
         return;
-    if (removed > announcedLength || added > announcedLength) {
+    if (!AnnouncesCharacters(removed) || !AnnouncesCharacters(added)) {
         QAccessibleEvent event(area, QAccessible::VisibleDataChanged);
         QAccessible::updateAccessibility(&event);
         return;
     }
     const int at = accessibleOffset(position);
-    // The removed characters are gone; their number is what a screen reader needs.
-    const QString removedText(removed, u' ');
     if (removed == 0) {
         QAccessibleTextInsertEvent event(area, at, addedText());
         QAccessible::updateAccessibility(&event);
     } else if (added == 0) {
-        QAccessibleTextRemoveEvent event(area, at, removedText);
+        QAccessibleTextRemoveEvent event(area, at, removedText());
         QAccessible::updateAccessibility(&event);
     } else {
-        QAccessibleTextUpdateEvent event(area, at, removedText, addedText());
+        QAccessibleTextUpdateEvent event(area, at, removedText(), addedText());
         QAccessible::updateAccessibility(&event);
     }
+}
+
+bool AnnouncesCharacters(qsizetype length)
+{
+    return QAccessible::isActive() && length <= announcedLength;
 }
 
 void AnnounceCaret(QObject *area, qsizetype position)

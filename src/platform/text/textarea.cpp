@@ -41,8 +41,10 @@ void TextArea::setStore(TextStore &&store) noexcept
     m_top = 0;
     m_horizontalOffset = 0;
     try {
-        AnnounceTextChange(this, 0, oldSize, m_store.size(),
-                           [this] { return m_store.text(0, m_store.size()); });
+        // The old text is in `store` now.
+        AnnounceTextChange(
+            this, 0, oldSize, [&store, oldSize] { return store.text(0, oldSize); }, m_store.size(),
+            [this] { return m_store.text(0, m_store.size()); });
         caretMoved();
         emit textChanged();
     } catch (...) {
@@ -116,8 +118,13 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
         m_top = m_top >= to ? m_top + text.size() - (to - from) : from;
     m_top = m_layouts.rowAt(m_top).start;
 
-    AnnounceTextChange(this, from, removed.size(), text.size(), [text] { return text.toString(); });
+    const bool hadSelection = hasSelection();
+    AnnounceTextChange(
+        this, from, removed.size(), [&removed] { return removed; }, text.size(),
+        [text] { return text.toString(); });
     m_caret.set(from + text.size(), from + text.size());
+    if (hadSelection)
+        AnnounceSelection(this, cursorPosition(), cursorPosition(), cursorPosition());
     emit textChanged();
     emit selectionChanged();
     fillView();
