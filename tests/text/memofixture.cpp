@@ -50,16 +50,16 @@ void setMarked(TMemo *memo, const QString &marked)
     memo->setSelection(m.anchor, m.caret);
 }
 
-void press(TMemo *memo, const QStringList &keys)
+void press(QWidget *widget, const QStringList &keys)
 {
     for (const QString &key : keys) {
         if (key.startsWith(u':')) {
-            QTest::keyClicks(memo, key.mid(1));
+            QTest::keyClicks(widget, key.mid(1));
             continue;
         }
         const QKeySequence sequence = QKeySequence::fromString(key, QKeySequence::PortableText);
         QVERIFY2(sequence.count() == 1, qPrintable(key));
         const QKeyCombination combination = sequence[0];
-        QTest::keyClick(memo, combination.key(), combination.keyboardModifiers());
+        QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
     }
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
 class TMemo;
 
 // Text with its caret and selection written in: '|' is the caret, '^' the anchor of a
@@ -22,4 +23,4 @@ QString markedText(const TMemo *memo);
 void setMarked(TMemo *memo, const QString &marked);
 // Presses keys as a user would: each item is a key sequence ("Ctrl+Shift+Left", "Return"), or
 // text to type after a ':' (":hello").
-void press(TMemo *memo, const QStringList &keys);
+void press(QWidget *widget, const QStringList &keys);

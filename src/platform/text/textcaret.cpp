@@ -18,9 +18,32 @@ void TextCaret::moveTo(qsizetype position, bool select, bool atRowEnd)
     set(select ? m_anchor : position, position, atRowEnd);
 }
 
+bool TextCaret::inRightToLeftLine() const
+{
+    const QTextLayout *layout = row().layout;
+    const Qt::LayoutDirection direction = layout->textOption().textDirection();
+    if (direction != Qt::LayoutDirectionAuto)
+        return direction == Qt::RightToLeft;
+    // A line takes the direction of its first letter of a strong direction; an empty one or one
+    // without such letters reads from left to right.
+    return layout->text().isRightToLeft();
+}
+
 int TextCaret::move(Move move, bool select, int pageRows)
 {
     switch (move) {
+    case Move::Left:
+        return this->move(inRightToLeftLine() ? Move::NextCharacter : Move::PreviousCharacter,
+                          select, pageRows);
+    case Move::Right:
+        return this->move(inRightToLeftLine() ? Move::PreviousCharacter : Move::NextCharacter,
+                          select, pageRows);
+    case Move::WordLeft:
+        return this->move(inRightToLeftLine() ? Move::NextWord : Move::PreviousWord, select,
+                          pageRows);
+    case Move::WordRight:
+        return this->move(inRightToLeftLine() ? Move::PreviousWord : Move::NextWord, select,
+                          pageRows);
     case Move::NextCharacter:
     case Move::PreviousCharacter:
         // A selection collapses to its edge before the caret moves on.

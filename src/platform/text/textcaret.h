@@ -18,6 +18,12 @@ public:
         PreviousCharacter,
         NextWord,
         PreviousWord,
+        // As the keys name them: in a right-to-left line Left goes on to the next character and
+        // Right back to the previous one, as in Qt's editor; the same for words.
+        Left,
+        Right,
+        WordLeft,
+        WordRight,
         Up,
         Down,
         RowStart,
@@ -51,6 +57,8 @@ public:
     int move(Move move, bool select, int pageRows);
 
 private:
+    // Whether the caret's line reads from right to left, as its layout shows it.
+    bool inRightToLeftLine() const;
     void moveTo(qsizetype position, bool select, bool atRowEnd = false);
     int moveByRows(Move move, bool select, int pageRows);
 
