@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/picturepreview.h"
+#include "filecommand.h"
 #include "filedialogdriver.h"
+#include "messageboxwatch.h"
 #include "modal.h"
 #include "testmain.h"
 #include "unit1.h"
@@ -120,7 +122,8 @@ private:
 } // namespace
 
 // Every file dialog of the program stays responsive over files whose reading never returns:
-// it types files by their names, and the preview reads nothing that would make it wait.
+// it types files by their names, and the preview reads nothing that would make it wait. Nor do
+// the loads themselves wait on such a file.
 class TestBlockingFiles : public QObject
 {
     Q_OBJECT
@@ -129,6 +132,8 @@ private slots:
     void initTestCase();
     void dialogsAnswerOverBlockingFiles_data();
     void dialogsAnswerOverBlockingFiles();
+    void loadsNeverWait_data();
+    void loadsNeverWait();
 
 private:
     QTemporaryDir m_dir;
@@ -217,6 +222,56 @@ void TestBlockingFiles::dialogsAnswerOverBlockingFiles()
     QVERIFY2(typedShown, "the list never typed the item");
     if (button == "Button9")
         QCOMPARE(preview, QString("None")); // nothing it could read at once
+}
+
+void TestBlockingFiles::loadsNeverWait_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file"); // empty: the held file
+
+    QTest::newRow("open text, held file") << "Button2"
+                                          << "";
+    QTest::newRow("open picture, held file") << "Button9"
+                                             << "";
+    // A regular file of size 0 whose reader waits for the kernel's next message, once it has
+    // handed over those it had.
+    QTest::newRow("open text, kernel messages") << "Button2"
+                                                << "/proc/kmsg";
+    QTest::newRow("open picture, kernel messages") << "Button9"
+                                                   << "/proc/kmsg";
+}
+
+void TestBlockingFiles::loadsNeverWait()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    if (file.isEmpty() && !m_held->isHeld())
+        QSKIP("this file system grants no leases, so no file can be held");
+    if (!file.isEmpty() && !QFile(file).open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        QSKIP("the kernel's messages are not readable here");
+    // Named through a link in the test's folder, as a user may keep one.
+    const QString name = file.isEmpty()
+        ? m_dir.filePath("held")
+        : m_dir.filePath(button == "Button2" ? "kmsg.txt" : "kmsg.bmp");
+    if (!file.isEmpty())
+        QVERIFY(QFile::exists(name) || QFile::link(file, name));
+
+    TL4_5_Tulimov_Form1 *form = Modal::freshMainForm();
+    form->Memo1->Lines->SetText("earlier text");
+    const bool text = button == "Button2";
+    const Watchdog watchdog(30, QTest::currentDataTag());
+    // The second load finds nothing left to read.
+    for (int load = 0; load < 2; ++load) {
+        const QString before = form->Memo1->Lines->Text();
+        const QString shown = runFileCommand(text ? form->Button2 : form->Button9, name);
+        if (file.isEmpty() || !shown.isNull()) {
+            // A picture load that got some of the messages finds no picture in them.
+            if (text || file.isEmpty())
+                QCOMPARE(shown, errorReport(QString("Unable to open file \"%1\"").arg(name)));
+            if (text)
+                QCOMPARE(form->Memo1->Lines->Text(), before);
+        }
+    }
 }
 
 PLATFORM_TEST_MAIN(TestBlockingFiles)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Qt opens files through open64; a definition here, in the test program, takes precedence over
-// the C library's for every library the program loads, and passes each call on to it.
+// Qt opens files through open64, the program's own code through open; a definition of each here,
+// in the test program, takes precedence over the C library's for every library the program
+// loads, and passes each call on to it.
 #undef _FORTIFY_SOURCE
 
 #include "vanishingfile.h"
@@ -32,17 +33,12 @@ bool hasArmedName(const char *path)
     return armedName == (slash ? slash + 1 : path);
 }
 
-} // namespace
-
-extern "C" int open64(const char *path, int flags, ...)
+// Removes the armed file if `path` names it, on the arming thread; gives the mode argument.
+mode_t beforeOpen(const char *path, int flags, va_list args)
 {
     mode_t mode = 0;
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
-        va_list args;
-        va_start(args, flags);
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
         mode = va_arg(args, mode_t);
-        va_end(args);
-    }
     if (armed && pthread_equal(pthread_self(), armingThread) && hasArmedName(path)
         && armed.exchange(false)) {
         bool done = ::unlink(armedPath.c_str()) == 0;
@@ -50,8 +46,30 @@ extern "C" int open64(const char *path, int flags, ...)
             done = done && ::mkdir(armedPath.c_str(), 0755) == 0;
         gone = done;
     }
-    using Open = int (*)(const char *, int, ...);
+    return mode;
+}
+
+using Open = int (*)(const char *, int, ...);
+
+} // namespace
+
+extern "C" int open64(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = beforeOpen(path, flags, args);
+    va_end(args);
     static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open64"));
+    return next(path, flags, mode);
+}
+
+extern "C" int open(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = beforeOpen(path, flags, args);
+    va_end(args);
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
     return next(path, flags, mode);
 }
 

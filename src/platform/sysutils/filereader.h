@@ -2,12 +2,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <optional>
 
 // Reads a file a piece at a time to its very end, whatever size the system reports for it (files
-// of the system's own, such as those under /proc, report none and still have content).
+// of the system's own, such as those under /proc, report none and still have content). Nothing
+// it does waits on another program: a file that could only be opened or read by waiting (one
+// held under a lease, a kernel file that waits for news) fails at once or ends where it stops.
 //
 //   FileReader file(fileName);      // EFOpenError(fileName) when it cannot be opened or is not
 //                                   // a regular file (a pipe or a device could block or never end)
@@ -18,13 +19,17 @@ public:
     explicit FileReader(const QString &fileName);
     FileReader(const FileReader &) = delete;
     FileReader &operator=(const FileReader &) = delete;
+    ~FileReader();
 
     qsizetype read(char *data, qsizetype size);
     // The size the system reports, which may be 0 for a file with content.
-    qint64 reportedSize() const { return m_file.size(); }
+    qint64 reportedSize() const { return m_size; }
 
 private:
-    QFile m_file;
+    QString m_fileName;
+    int m_fd = -1;
+    qint64 m_size = 0;
+    qint64 m_done = 0;
 };
 
 // The whole rest of `file`, read to its very end whatever size it reports. Nothing
