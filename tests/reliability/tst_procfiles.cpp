@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "filecommand.h"
 #include "files.h"
+#include "graphics/picture.h"
+#include "messageboxwatch.h"
 #include "modal.h"
 #include "sysutils/filereader.h"
 #include "testmain.h"
@@ -28,7 +30,8 @@ QString withoutLinesStarting(const QString &text, const QString &start)
 
 } // namespace
 
-// Files of /proc report a size of 0 and still hold content: they load whole.
+// Files of /proc report a size of 0 and still hold content, files of /sys report a page and hold
+// less: they load whole, and no more.
 class TestProcFiles : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,7 @@ private slots:
     void textOpenReadsTheWholeFile_data();
     void textOpenReadsTheWholeFile();
     void fileBytesAreReadToTheEnd();
+    void fileWithoutASizeIsReadUpToALimit();
 
 private:
     TL4_5_Tulimov_Form1 *m_form = nullptr;
@@ -61,13 +65,15 @@ void TestProcFiles::textOpenReadsTheWholeFile_data()
     QTest::newRow("version") << "/proc/version" << QString();
     QTest::newRow("cpuinfo") << "/proc/cpuinfo"
                              << "cpu MHz";
+    QTest::newRow("sysfs, less than reported") << "/sys/devices/system/cpu/online" << QString();
 }
 
 void TestProcFiles::textOpenReadsTheWholeFile()
 {
     QFETCH(QString, file);
     QFETCH(QString, changing);
-    QCOMPARE(QFileInfo(file).size(), 0);
+    if (!QFileInfo::exists(file))
+        QSKIP("the system has no such file");
     // Named through a link in a folder of the test's own, so the dialog lists nothing of /proc.
     const QString link = m_dir->filePath(QFileInfo(file).fileName() + ".txt");
     QVERIFY(QFile::link(file, link));
@@ -75,6 +81,8 @@ void TestProcFiles::textOpenReadsTheWholeFile()
     QCOMPARE(runFileCommand(m_form->Button1, link), QString());
     const QString expected = asText(readFile(file));
     QVERIFY(!expected.isEmpty());
+    // Each holds content its size does not tell.
+    QVERIFY(QFileInfo(file).size() == 0 || QFileInfo(file).size() > expected.size());
     QString loaded = m_form->Memo1->Lines->Text();
     if (!changing.isEmpty()) {
         QCOMPARE(loaded.count(u'\n'), expected.count(u'\n'));
@@ -95,6 +103,23 @@ void TestProcFiles::fileBytesAreReadToTheEnd()
     // Beyond the limit, though the size reported is 0.
     FileReader beyond(environFile);
     QCOMPARE(ReadToEnd(beyond, expected.size() - 1), std::nullopt);
+}
+
+void TestProcFiles::fileWithoutASizeIsReadUpToALimit()
+{
+    // An entry for every page of the address space, far more than any picture's file.
+    const QString pagemap = QStringLiteral("/proc/self/pagemap");
+    QCOMPARE(QFileInfo(pagemap).size(), 0);
+    const QString link = m_dir->filePath("pagemap.bmp");
+    QVERIFY(QFile::link(pagemap, link));
+    m_form->OpenPictureDialog1->InitialDir = m_dir->path() + '/';
+
+    QCOMPARE(runFileCommand(m_form->Button9, link),
+             errorReport(QString("The file \"%1\" reports no size and holds more than %2 bytes: "
+                                 "too much to read")
+                             .arg(link)
+                             .arg(FileReader::UnsizedFileLimit)));
+    QVERIFY(m_form->Image1->Picture->bytes().isEmpty());
 }
 
 PLATFORM_TEST_MAIN(TestProcFiles)

@@ -27,7 +27,7 @@ QByteArray readWhole(FileReader &file)
                                              "(at most %2)")
                                   .arg(size)
                                   .arg(MaxPictureFileSize));
-    // Read to the end, not to the size reported: it may have grown, or report none at all.
+    // As it was when it was opened; one that reports no size is read to its end.
     std::optional<QByteArray> data = ReadToEnd(file, MaxPictureFileSize);
     if (!data)
         throw EInvalidGraphic(QStringLiteral("The file is too large to be a picture: more than %1 "

@@ -45,6 +45,22 @@ FileReader::~FileReader()
 
 qsizetype FileReader::read(char *data, qsizetype size)
 {
+    if (size <= 0)
+        return 0;
+    if (m_size > 0) {
+        size = qMin(size, m_size - m_done);
+        if (size <= 0)
+            return 0;
+    } else if (m_done > UnsizedFileLimit) {
+        throw EReadError(QStringLiteral("The file \"%1\" reports no size and holds more than %2 "
+                                        "bytes: too much to read")
+                             .arg(m_fileName)
+                             .arg(UnsizedFileLimit));
+    } else {
+        // A little beyond the limit shows that the file holds more. Some kernel files take only
+        // whole records (/proc/self/pagemap: 8 bytes), so no odd count is asked for.
+        size = qMin(size, qMax(UnsizedFileLimit - m_done, qint64(4096)));
+    }
     for (;;) {
         const ssize_t got = ::read(m_fd, data, size_t(size));
         if (got >= 0) {
@@ -70,10 +86,9 @@ std::optional<QByteArray> ReadToEnd(FileReader &file, qint64 maxSize)
     const qint64 reported = file.reportedSize();
     if (reported > maxSize)
         return std::nullopt;
-    // One byte beyond the reported size shows at once whether the file grew or lied.
-    QByteArray bytes(qMin(reported + 1, maxSize + 1), Qt::Uninitialized);
-    if (reported == 0)
-        bytes.resize(qMin(firstStep, maxSize + 1));
+    // A file that reports its size gives no more than that; for one that reports none the
+    // buffer doubles as it fills, one byte beyond `maxSize` showing that it holds too much.
+    QByteArray bytes(reported > 0 ? reported : qMin(firstStep, maxSize + 1), Qt::Uninitialized);
     qint64 done = 0;
     for (;;) {
         const qint64 got = file.read(bytes.data() + done, bytes.size() - done);
@@ -82,12 +97,15 @@ std::optional<QByteArray> ReadToEnd(FileReader &file, qint64 maxSize)
         done += got;
         if (done > maxSize)
             return std::nullopt;
-        if (done == bytes.size())
+        if (done == bytes.size()) {
+            if (reported > 0)
+                break;
             bytes.resize(qMin(qint64(bytes.size()) * 2, maxSize + 1));
+        }
     }
     const qint64 spare = bytes.size() - done;
     bytes.truncate(done);
-    if (spare > firstStep) // grown by doubling: give back what was not filled
+    if (spare > firstStep) // grown by doubling, or the file shrank: give back what was not filled
         bytes.squeeze();
     return bytes;
 }
