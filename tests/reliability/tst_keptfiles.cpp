@@ -2,12 +2,14 @@
 #include "filecommand.h"
 #include "files.h"
 #include "fixtures.h"
+#include "messageboxwatch.h"
 #include "modal.h"
 #include "testmain.h"
 #include "unit1.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
@@ -65,6 +67,8 @@ private slots:
     void fileInAReadOnlyFolder();
     void groupTheSaverIsNotIn_data();
     void groupTheSaverIsNotIn();
+    void linksTheKernelRefuses_data();
+    void linksTheKernelRefuses();
 
 private:
     static void addKinds();
@@ -251,6 +255,43 @@ void TestKeptFiles::groupTheSaverIsNotIn()
     QCOMPARE(info.st_gid, gid_t(0));
     QCOMPARE(info.st_mode & 07777, mode_t(0664));
     QCOMPARE(entriesOf(folder), QStringList{QFileInfo(target).fileName()});
+}
+
+void TestKeptFiles::linksTheKernelRefuses_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("a loop of links") << "a.txt";
+    QTest::newRow("a link to itself") << "self.txt";
+    QTest::newRow("another user's link in a shared folder") << "shared/planted.txt";
+}
+
+void TestKeptFiles::linksTheKernelRefuses()
+{
+    QFETCH(QString, link);
+    QVERIFY(writeFile(path("mine.txt"), "my old content"));
+    QVERIFY(QFile::link("b.txt", path("a.txt")));
+    QVERIFY(QFile::link("a.txt", path("b.txt")));
+    QVERIFY(QFile::link("self.txt", path("self.txt")));
+    if (link.startsWith("shared/")) {
+        if (readFile("/proc/sys/fs/protected_symlinks").trimmed() != "1")
+            QSKIP("the kernel here follows any link (fs.protected_symlinks is off)");
+        if (::geteuid() != 0)
+            QSKIP("only root may give a link to another user");
+        // A folder anyone may add to, as /tmp is, where another user has planted a link to the
+        // saver's file. No capability lets the saver follow it.
+        QVERIFY(QDir(m_dir->path()).mkdir("shared"));
+        QCOMPARE(::chmod(QFile::encodeName(path("shared")).constData(), 01777), 0);
+        QVERIFY(QFile::link(path("mine.txt"), path(link)));
+        QCOMPARE(::lchown(QFile::encodeName(path(link)).constData(), 12345, 12345), 0);
+    }
+    const QStringList before = entriesOf(m_dir->path());
+    m_form->Memo1->Lines->SetText(QStringLiteral("new text"));
+
+    QCOMPARE(save(true, path(link)),
+             errorReport(QString("Unable to create file \"%1\"").arg(path(link))));
+    QVERIFY(QFileInfo(path(link)).isSymLink());
+    QCOMPARE(readFile(path("mine.txt")), QByteArray("my old content"));
+    QCOMPARE(entriesOf(m_dir->path()), before);
 }
 
 PLATFORM_TEST_MAIN(TestKeptFiles)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 // Replacing a file: all or nothing, and the replaced file stays the file it was.
@@ -19,7 +20,9 @@ private slots:
     void replacedFileKeepsPermissions();
     void replacedFileKeepsExtendedAttributes();
     void unfinishedRewriteInPlacePutsTheOldContentBack();
+    void symbolicLinkIsWrittenThrough_data();
     void symbolicLinkIsWrittenThrough();
+    void unfinishedSaveThroughALinkToNothingMakesNoFile();
     void unfinishedWriteLeavesTheOldFile();
     void createFailures_data();
     void createFailures();
@@ -86,15 +89,52 @@ void TestSafeFile::unfinishedRewriteInPlacePutsTheOldContentBack()
     QCOMPARE(entries(), (QStringList{"old.txt", "other.txt"}));
 }
 
+void TestSafeFile::symbolicLinkIsWrittenThrough_data()
+{
+    QTest::addColumn<QString>("through"); // the links from link.txt on, the last one to its file
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("to a file") << ""
+                               << "old.txt";
+    QTest::newRow("to a link to a file") << "middle.txt"
+                                         << "old.txt";
+    QTest::newRow("to nothing yet") << ""
+                                    << "new.txt";
+}
+
 void TestSafeFile::symbolicLinkIsWrittenThrough()
 {
     if (TestSystem::onWindows())
         QSKIP("QFile::link makes a shell shortcut on Windows, a file of its own that the file "
               "system does not follow");
-    QVERIFY(QFile::link(m_dir->filePath("old.txt"), m_dir->filePath("link.txt")));
+    QFETCH(QString, through);
+    QFETCH(QString, file);
+    QStringList links{"link.txt"};
+    if (!through.isEmpty())
+        links << through;
+    for (int i = 0; i < links.size(); ++i)
+        QVERIFY(QFile::link(i + 1 < links.size() ? links[i + 1] : file, m_dir->filePath(links[i])));
     SaveBytesToFile(m_dir->filePath("link.txt"), "through the link");
-    QVERIFY(QFileInfo(m_dir->filePath("link.txt")).isSymLink());
-    QCOMPARE(read("old.txt"), QByteArray("through the link"));
+    for (const QString &link : std::as_const(links))
+        QVERIFY(QFileInfo(m_dir->filePath(link)).isSymLink());
+    QCOMPARE(read(file), QByteArray("through the link"));
+    QStringList all = links + QStringList{"old.txt", file};
+    all.removeDuplicates();
+    all.sort();
+    QCOMPARE(entries(), all);
+}
+
+void TestSafeFile::unfinishedSaveThroughALinkToNothingMakesNoFile()
+{
+    if (TestSystem::onWindows())
+        QSKIP("QFile::link makes a shell shortcut on Windows, a file of its own that the file "
+              "system does not follow");
+    QVERIFY(QFile::link("new.txt", m_dir->filePath("link.txt")));
+    {
+        SafeFile file(m_dir->filePath("link.txt"));
+        file.write(QByteArray(100000, 'x'));
+        // Destroyed without commit, as when a failure leaves the save.
+    }
     QCOMPARE(entries(), (QStringList{"link.txt", "old.txt"}));
 }
 

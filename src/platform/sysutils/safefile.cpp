@@ -8,12 +8,74 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Bytes handed to the file system per call, so a short count is seen close to where it happened.
 constexpr qint64 chunkSize = qint64(1) << 22;
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `path` leads to the very file `info` describes.
+bool leadsTo(const QString &path, const struct stat &info)
+{
+    struct stat there;
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &there) == 0
+        && sameFile(there, info);
+}
+
+// The path of the file open as `fd` (`fileName`, as the kernel followed it), without links, as
+// the kernel knows it; empty when there is none that still leads to that very file.
+QString pathOf(int fd, const struct stat &info, const QString &fileName)
+{
+    const QString named = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    if (leadsTo(named, info))
+        return named;
+    // Without /proc: the links resolved here lead where the kernel's did, or nowhere.
+    const QString resolved = QFileInfo(fileName).canonicalFilePath();
+    return leadsTo(resolved, info) ? resolved : QString();
+}
+
+// What a file name leads to.
+struct Target
+{
+    QString path; // the file itself, links resolved; empty when nothing of that name exists
+    struct stat old = {};
+    bool made = false; // made just now, for a link to nothing
+};
+
+// The kernel follows the links, and refuses those its protections forbid to follow (one planted
+// by another user in a shared folder such as /tmp) and loops of links: EFCreateError. Resolving
+// them here instead would pass over both.
+Target resolve(const QString &fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    Target target;
+    int fd = ::open(name.constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        struct stat link;
+        if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return target; // nothing of that name: a new file
+        // A link to nothing yet: the file it names is made, as the kernel allows, and saved.
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+        target.made = fd >= 0;
+    }
+    if (fd < 0)
+        throw EFCreateError(fileName);
+    if (::fstat(fd, &target.old) == 0)
+        target.path = pathOf(fd, target.old, fileName);
+    ::close(fd);
+    if (target.path.isEmpty())
+        throw EFCreateError(fileName);
+    return target;
+}
 
 } // namespace
 
@@ -21,10 +83,20 @@ SafeFile::SafeFile(const QString &fileName)
 {
     if (fileName.isEmpty())
         throw EFCreateError(fileName);
-    const QString target = QFileInfo(fileName).canonicalFilePath();
-    const QByteArray path = QFile::encodeName(target);
-    struct stat old;
-    const bool exists = !target.isEmpty() && ::stat(path.constData(), &old) == 0;
+    const Target target = resolve(fileName);
+    if (target.made)
+        m_made = MadeFile{target.path, quint64(target.old.st_dev), quint64(target.old.st_ino)};
+    try {
+        open(target.path, target.old, fileName);
+    } catch (...) {
+        removeMadeFile();
+        throw;
+    }
+}
+
+void SafeFile::open(const QString &target, const struct stat &old, const QString &fileName)
+{
+    const bool exists = !target.isEmpty();
     // Putting a new file in the place of a device or a pipe would destroy it rather than write
     // to it.
     if (exists && !S_ISREG(old.st_mode))
@@ -35,10 +107,11 @@ SafeFile::SafeFile(const QString &fileName)
         return;
     }
 
-    m_replace = std::make_unique<QSaveFile>(fileName);
+    m_replace = std::make_unique<QSaveFile>(exists ? target : fileName);
     // Unbuffered: every write reaches the file system here, where its count is checked.
     if (m_replace->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (!exists || GiveFileAttributes(m_replace->handle(), old, path.constData()))
+        if (!exists
+            || GiveFileAttributes(m_replace->handle(), old, QFile::encodeName(target).constData()))
             return;
         m_replace->cancelWriting();
     }
@@ -49,7 +122,25 @@ SafeFile::SafeFile(const QString &fileName)
     m_inPlace = std::make_unique<InPlaceWriter>(target, fileName);
 }
 
-SafeFile::~SafeFile() = default;
+SafeFile::~SafeFile()
+{
+    // The old content is back, or no file was ever made, before the file made for a link goes.
+    m_replace.reset();
+    m_inPlace.reset();
+    removeMadeFile();
+}
+
+void SafeFile::removeMadeFile()
+{
+    if (!m_made)
+        return;
+    const QByteArray path = QFile::encodeName(m_made->path);
+    struct stat info;
+    if (::lstat(path.constData(), &info) == 0 && quint64(info.st_dev) == m_made->device
+        && quint64(info.st_ino) == m_made->inode && info.st_size == 0)
+        ::unlink(path.constData());
+    m_made.reset();
+}
 
 void SafeFile::write(const char *data, qint64 size)
 {
@@ -69,12 +160,11 @@ void SafeFile::write(const char *data, qint64 size)
 
 void SafeFile::commit()
 {
-    if (m_inPlace) {
+    if (m_inPlace)
         m_inPlace->commit();
-        return;
-    }
-    if (!m_replace->commit())
+    else if (!m_replace->commit())
         throw EWriteError();
+    m_made.reset();
 }
 
 void SafeFile::fail()

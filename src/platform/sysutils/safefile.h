@@ -4,9 +4,11 @@
 #include <QByteArrayView>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class InPlaceWriter;
 class QSaveFile;
+struct stat;
 
 // The one way the program saves a file, keeping it the file the user has. Bytes go to a
 // temporary file beside the target, which takes the target's place only on commit(), once every
@@ -14,8 +16,10 @@ class QSaveFile;
 // and after any failure, the old file is exactly as it was. Where a new file in its place would
 // change what the user has (a folder the user may not write to, other names of the same file, an
 // owner or group that cannot be given back), the file is rewritten in place instead, its old
-// content copied aside first and put back on any failure. A symbolic link is followed, so the
-// file it points at is the one saved. Only a regular file is ever written: a device or a pipe is
+// content copied aside first and put back on any failure. A symbolic link is followed, as the
+// kernel allows (a loop of links, or a link another user planted in a shared folder, is refused
+// as a file that cannot be created), so the file it points at is the one saved; a link to
+// nothing yet gets the file it names. Only a regular file is ever written: a device or a pipe is
 // refused.
 //
 //   SafeFile file(fileName);        // EFCreateError(fileName) when it cannot be created
@@ -36,11 +40,22 @@ public:
     void commit();
 
 private:
+    // A file made for the save, for a link to nothing: it goes again unless the save commits.
+    struct MadeFile
+    {
+        QString path;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+
+    void open(const QString &target, const struct stat &old, const QString &fileName);
     [[noreturn]] void fail();
+    void removeMadeFile();
 
     // One of the two is open.
     std::unique_ptr<QSaveFile> m_replace;
     std::unique_ptr<InPlaceWriter> m_inPlace;
+    std::optional<MadeFile> m_made;
 };
 
 // Saves `bytes` as `fileName` in one go, with SafeFile's guarantees and failures.
