@@ -7,7 +7,9 @@
 // "failed: MESSAGE". Exit code 0 when saved, 1 when the save failed, 2 when nothing was tried.
 // With SAVECHILD_HOLD set, the save stops for good at a known moment, after printing "holding",
 // for the test to kill it there: "write" at its first write of the file's bytes, "sync" when it
-// waits for all of them to reach the disk, before the new file takes the old one's place.
+// waits for all of them to reach the disk, before the new file takes the old one's place. With
+// SAVECHILD_FAIL_AFTER=BYTES set, every write of file bytes fails with an input/output error once
+// BYTES of them are written, as on a disk that gives out.
 
 #include "application/application.h"
 #include "graphics/picture.h"
@@ -15,6 +17,7 @@
 #include "unit1.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
 #include <sys/syscall.h>
@@ -24,6 +27,8 @@ namespace {
 
 enum class Hold { Nowhere, AtWrite, AtSync };
 std::atomic<Hold> hold = Hold::Nowhere;
+// File bytes that may still be written before every write fails; negative: no limit.
+std::atomic<qint64> writesLeft = -1;
 
 // Stops here for good if the save has reached `moment`. Only the first such moment holds.
 void holdAt(Hold moment)
@@ -49,8 +54,14 @@ void say(const QString &line)
 extern "C" ssize_t write(int fd, const void *data, size_t count)
 {
     // The file's bytes, not the wake-ups of Qt's event loop nor this program's own output.
-    if (fd > STDERR_FILENO && count >= 4096)
+    if (fd > STDERR_FILENO && count >= 4096) {
         holdAt(Hold::AtWrite);
+        if (writesLeft >= 0 && (writesLeft -= qint64(count)) < 0) {
+            writesLeft = 0;
+            errno = EIO;
+            return -1;
+        }
+    }
     using Write = ssize_t (*)(int, const void *, size_t);
     static const auto next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
     return next(fd, data, count);
@@ -101,6 +112,8 @@ int main(int argc, char *argv[])
     hold = holdAtMoment == "write" ? Hold::AtWrite
         : holdAtMoment == "sync"   ? Hold::AtSync
                                    : Hold::Nowhere;
+    if (qEnvironmentVariableIsSet("SAVECHILD_FAIL_AFTER"))
+        writesLeft = qgetenv("SAVECHILD_FAIL_AFTER").toLongLong();
     try {
         if (text)
             L4_5_Tulimov_Form1->Memo1->Lines->SaveToFile(target);

@@ -55,13 +55,14 @@ QByteArray bitmapOfSize(qint64 size)
 class SaveChild
 {
 public:
-    // `hold` names the moment at which the save stops for good to be killed (see savechild).
+    // `settings` are the child's own (see savechild): NAME=VALUE.
     SaveChild(const QString &kind, const QString &source, const QString &target,
-              qint64 fileSizeLimit = -1, const QString &hold = {})
+              qint64 fileSizeLimit = -1, const QStringList &settings = {})
     {
-        if (!hold.isEmpty()) {
+        if (!settings.isEmpty()) {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("SAVECHILD_HOLD"), hold);
+            for (const QString &setting : settings)
+                environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
             m_process.setProcessEnvironment(environment);
         }
         if (fileSizeLimit >= 0) {
@@ -136,6 +137,7 @@ private slots:
     void saveKilledAtAKnownMoment();
     void saveKilledPartWay_data();
     void saveKilledPartWay();
+    void putBackThatFailsNamesTheCopy();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -250,7 +252,7 @@ void TestFaultySaves::saveKilledAtAKnownMoment()
     QVERIFY(writeFile(source, content));
     QVERIFY(writeFile(target, old));
 
-    SaveChild child(kind, source, target, -1, hold);
+    SaveChild child(kind, source, target, -1, {"SAVECHILD_HOLD=" + hold});
     QVERIFY(child.finish());
     QCOMPARE(child.output(), (QStringList{"saving", "holding"}));
     QVERIFY(child.crashed());
@@ -277,7 +279,11 @@ void TestFaultySaves::saveKilledPartWay()
     constexpr int together = 5; // children running at once
     const bool text = kind == "text";
     const QByteArray content = text ? textOfSize(16'000'000) : bitmapOfSize(48'000'000);
-    const QByteArray old = text ? textOfSize(100'000) : bitmapOfSize(100'000);
+    // Rewritten in place, the old content is copied first: large enough that kills fall into
+    // the copy too.
+    const qint64 oldSize = inPlace ? content.size() / 2 : 100'000;
+    const QByteArray old
+        = text ? QByteArray(textOfSize(oldSize)).replace("line", "LINE") : bitmapOfSize(oldSize);
     const QString source = path(text ? "source.txt" : "source.bmp");
     const QString targetName = text ? "target.txt" : "target.bmp";
     QVERIFY(writeFile(source, content));
@@ -358,9 +364,15 @@ void TestFaultySaves::saveKilledPartWay()
             QVERIFY(children[i]->crashed() || saved == content);
             QStringList others = othersBeside(targets[i]);
             others.removeOne(QStringLiteral("link"));
-            // A save killed in place may leave the copy of the old content; nothing else.
-            for (const QString &copy : copies)
+            // A save killed in place may leave the copy of the old content, whole; nothing else.
+            for (const QString &copy : copies) {
+                QVERIFY2(readFile(folder.filePath(copy)) == old,
+                         qPrintable(QString("round %1: %2 is left beside the target, and is not "
+                                            "the whole old content")
+                                        .arg(first + i)
+                                        .arg(copy)));
                 copiesLeft += others.removeAll(copy);
+            }
             // The new file gets a name of its own just before it takes the target's place; a
             // kill in between leaves it, whole. Anything else left is a fault.
             for (const QString &other : std::as_const(others)) {
@@ -378,6 +390,36 @@ void TestFaultySaves::saveKilledPartWay()
           "them; %d temporary files and %d copies of the old content left",
           qPrintable(kind), inPlace ? " in place" : "", rounds, saveMs * 5 / 4, oldContent,
           newContent, finished, cutContent, tempFilesLeft, copiesLeft);
+}
+
+void TestFaultySaves::putBackThatFailsNamesTheCopy()
+{
+    // The disk gives out part-way through rewriting a file in place, and stays so while the old
+    // content is put back.
+    const QByteArray content = textOfSize(4'000'000);
+    const QByteArray old = QByteArray(textOfSize(100'000)).replace("line", "LINE");
+    const QString source = path("source.txt");
+    const QString target = path("target.txt");
+    QVERIFY(writeFile(source, content));
+    QVERIFY(writeFile(target, old));
+    QCOMPARE(
+        ::link(QFile::encodeName(target).constData(), QFile::encodeName(path("link")).constData()),
+        0);
+
+    SaveChild child("text", source, target, -1,
+                    {QStringLiteral("SAVECHILD_FAIL_AFTER=%1").arg(old.size() + 1'000'000)});
+    QVERIFY(child.finish());
+    QCOMPARE(child.exitCode(), 1);
+    const QStringList copies
+        = QDir(m_dir->path()).entryList({".target.txt.old-*"}, QDir::Files | QDir::Hidden);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = path(copies.first());
+    QCOMPARE(child.output(),
+             (QStringList{"saving",
+                          QString("failed: Stream write error; the old content of \"%1\" could "
+                                  "not be put back and is kept in \"%2\"")
+                              .arg(target, copy)}));
+    QVERIFY(readFile(copy) == old);
 }
 
 PLATFORM_TEST_MAIN(TestFaultySaves)

@@ -22,3 +22,7 @@ EFCreateError::EFCreateError(const QString &fileName)
 EWriteError::EWriteError()
     : EStreamError(QStringLiteral("Stream write error"))
 {}
+
+EWriteError::EWriteError(const QString &message)
+    : EStreamError(message)
+{}

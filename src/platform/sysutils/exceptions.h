@@ -67,6 +67,8 @@ class EWriteError : public EStreamError
 {
 public:
     EWriteError();
+    // A write error that has more to tell than that not every byte was written.
+    explicit EWriteError(const QString &message);
 };
 
 // A form description that names something that does not exist, or holds a value of the wrong kind.

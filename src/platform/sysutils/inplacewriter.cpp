@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -49,39 +50,97 @@ bool copyContent(int from, int to)
     }
 }
 
+// The name the copy of the old content of `target` gets in `folder` once it is complete, its last
+// six characters chosen anew for each try.
+QByteArray copyName(const QString &folder, const QFileInfo &target)
+{
+    static constexpr char letters[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+    return QFile::encodeName(folder + QStringLiteral("/.%1.old-%2").arg(target.fileName(), suffix));
+}
+
 // Makes a file for the copy that only the saver can read, beside `path` when its folder allows,
-// else in the user's temporary folder; it has a name from the start, so that after a crash the
-// old content is still there to be found. Gives its descriptor and fills in `copyPath`, or -1.
-int openCopy(const QString &path, QByteArray &copyPath)
+// else in the user's temporary folder. It has no name until nameCopy gives it one, so that a
+// copy cut short by a crash is never taken for the whole old content; where the file system
+// cannot make a file without a name, it is made under a name that says it is a part. Gives its
+// descriptor and fills in `folder` and `partPath` (empty for a file without a name), or -1.
+int openCopy(const QString &path, QString &folder, QByteArray &partPath)
 {
     const QFileInfo target(path);
-    for (const QString &folder : {target.absolutePath(), QDir::tempPath()}) {
-        copyPath
-            = QFile::encodeName(folder + QStringLiteral("/.%1.old-XXXXXX").arg(target.fileName()));
-        const int fd = ::mkostemp(copyPath.data(), O_CLOEXEC);
+    for (const QString &place : {target.absolutePath(), QDir::tempPath()}) {
+        folder = place;
+        partPath.clear();
+        int fd = ::open(QFile::encodeName(place).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+        partPath
+            = QFile::encodeName(place + QStringLiteral("/.%1.part-XXXXXX").arg(target.fileName()));
+        fd = ::mkostemp(partPath.data(), O_CLOEXEC);
         if (fd >= 0)
             return fd;
     }
-    copyPath.clear();
+    partPath.clear();
     return -1;
+}
+
+// Gives the complete copy open as `fd` (made by openCopy) its name beside the file at `path`, so
+// that after a crash the old content is there to be found, even after a crash of the system.
+// Fills in `copyPath`; false when no name could be given.
+bool nameCopy(int fd, const QString &folder, const QByteArray &partPath, const QString &path,
+              QByteArray &copyPath)
+{
+    const QByteArray self = QByteArray("/proc/self/fd/") + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        copyPath = copyName(folder, QFileInfo(path));
+        const int named = partPath.isEmpty() ? ::linkat(AT_FDCWD, self.constData(), AT_FDCWD,
+                                                        copyPath.constData(), AT_SYMLINK_FOLLOW)
+                                             : ::link(partPath.constData(), copyPath.constData());
+        if (named == 0) {
+            if (!partPath.isEmpty())
+                ::unlink(partPath.constData());
+            // As far as the file system can make it last; some cannot sync a folder.
+            const int folderFd
+                = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folderFd >= 0) {
+                ::fsync(folderFd);
+                ::close(folderFd);
+            }
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    copyPath.clear();
+    return false;
 }
 
 } // namespace
 
 InPlaceWriter::InPlaceWriter(const QString &path, const QString &fileName)
+    : m_fileName(fileName)
 {
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (m_fd < 0)
         throw EFCreateError(fileName);
-    m_copyFd = openCopy(path, m_copyPath);
+    QString folder;
+    QByteArray partPath;
+    m_copyFd = openCopy(path, folder, partPath);
     if (m_copyFd < 0) {
         close();
         throw EFCreateError(fileName);
     }
-    // The copy must be whole, and on the disk, before the file is emptied.
-    if (!copyContent(m_fd, m_copyFd) || ::fdatasync(m_copyFd) != 0) {
+    // The copy must be whole, and on the disk, before it is named and the file is emptied.
+    const bool copied = copyContent(m_fd, m_copyFd) && ::fdatasync(m_copyFd) == 0;
+    if (!copied || !nameCopy(m_copyFd, folder, partPath, path, m_copyPath)) {
+        if (!partPath.isEmpty())
+            ::unlink(partPath.constData());
         dropCopy(true);
         close();
+        if (copied)
+            throw EFCreateError(fileName);
         throw EWriteError();
     }
 }
@@ -122,18 +181,25 @@ void InPlaceWriter::start()
 void InPlaceWriter::fail()
 {
     m_done = true;
-    putBack();
+    const QByteArray copyPath = m_copyPath;
+    const bool back = putBack();
     close();
-    throw EWriteError();
+    if (back)
+        throw EWriteError();
+    // The user has to know where the old content is now.
+    throw EWriteError(QStringLiteral("Stream write error; the old content of \"%1\" could not be "
+                                     "put back and is kept in \"%2\"")
+                          .arg(m_fileName, QFile::decodeName(copyPath)));
 }
 
-void InPlaceWriter::putBack()
+bool InPlaceWriter::putBack()
 {
     const bool back = !m_started
         || (::ftruncate(m_fd, 0) == 0 && ::lseek(m_fd, 0, SEEK_SET) == 0
             && copyContent(m_copyFd, m_fd) && ::fdatasync(m_fd) == 0);
     // Where the old content could not be put back, its copy is all that is left of it.
     dropCopy(back);
+    return back;
 }
 
 void InPlaceWriter::dropCopy(bool remove)

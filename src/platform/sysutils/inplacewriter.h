@@ -7,9 +7,12 @@
 // Rewrites an existing file in place, for where putting a new file in its place would change
 // what the user has: a folder the user may not write to, other names (hard links) of the same
 // file, an owner or group that the new file could not be given. Before the file is touched its
-// content is copied aside, into a temporary file beside it where the folder allows, else into the
-// user's temporary folder. On any failure, and when destroyed without commit(), the old content
-// is put back; the copy goes once the file holds either the whole new content or the old one.
+// content is copied aside, into a hidden file beside it where the folder allows, else into the
+// user's temporary folder; the copy gets its name (.NAME.old-XXXXXX) only once it is whole, so
+// any copy a user finds after a crash holds the whole old content. On any failure, and when
+// destroyed without commit(), the old content is put back; the copy goes once the file holds
+// either the whole new content or the old one. Where the old content cannot be put back, the
+// failure names the copy that holds it.
 //
 //   InPlaceWriter file(path, fileName);  // EFCreateError(fileName): cannot be opened for reading
 //                                        // and writing, or no file for the copy can be made;
@@ -31,11 +34,13 @@ public:
 private:
     void start();
     [[noreturn]] void fail();
-    void putBack();
+    // Whether the file holds its old content again.
+    bool putBack();
     // Closes the copy, and removes it unless it is all that is left of the old content.
     void dropCopy(bool remove);
     void close();
 
+    QString m_fileName;
     int m_fd = -1;
     int m_copyFd = -1;
     QByteArray m_copyPath;
