@@ -20,6 +20,8 @@ private slots:
     void replacedFileKeepsPermissions();
     void replacedFileKeepsExtendedAttributes();
     void unfinishedRewriteInPlacePutsTheOldContentBack();
+    void longNames_data();
+    void longNames();
     void symbolicLinkIsWrittenThrough_data();
     void symbolicLinkIsWrittenThrough();
     void unfinishedSaveThroughALinkToNothingMakesNoFile();
@@ -87,6 +89,41 @@ void TestSafeFile::unfinishedRewriteInPlacePutsTheOldContentBack()
     QCOMPARE(read("old.txt"), QByteArray("old"));
     QCOMPARE(read("other.txt"), QByteArray("old"));
     QCOMPARE(entries(), (QStringList{"old.txt", "other.txt"}));
+}
+
+void TestSafeFile::longNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inPlace"); // a second name makes the save rewrite the file in place
+
+    for (const bool inPlace : {false, true}) {
+        const char *how = inPlace ? ", rewritten in place" : "";
+        QTest::addRow("245 bytes%s", how) << QString(241, u'n') + ".txt" << inPlace;
+        QTest::addRow("255 bytes, the longest%s", how) << QString(251, u'n') + ".txt" << inPlace;
+        // Cut for the copy's name, a whole letter at a time.
+        QTest::addRow("254 bytes of Cyrillic%s", how) << QString(125, u'ж') + ".txt" << inPlace;
+    }
+}
+
+void TestSafeFile::longNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, inPlace);
+    const QString path = m_dir->filePath(name);
+    QVERIFY(writeFile(path, "old"));
+    if (inPlace)
+        QCOMPARE(::link(QFile::encodeName(path).constData(),
+                        QFile::encodeName(m_dir->filePath("other")).constData()),
+                 0);
+    try {
+        SaveBytesToFile(path, "new");
+    } catch (const Exception &e) {
+        QFAIL(qPrintable(e.Message));
+    }
+    QCOMPARE(readFile(path), QByteArray("new"));
+    if (inPlace)
+        QCOMPARE(read("other"), QByteArray("new"));
+    QCOMPARE(entries().size(), inPlace ? 3 : 2);
 }
 
 void TestSafeFile::symbolicLinkIsWrittenThrough_data()

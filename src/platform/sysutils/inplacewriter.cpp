@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,16 +51,33 @@ bool copyContent(int from, int to)
     }
 }
 
+// The copy's names: ".NAME" and one of these, whose Xs are letters chosen for each try.
+const QString copySuffix = QStringLiteral(".old-XXXXXX");
+const QString partSuffix = QStringLiteral(".part-XXXXXX");
+
+// ".NAME" and `suffix` for the copy of `target` in `folder`, NAME cut a whole character at a
+// time where the whole would be too long for a file name there.
+QString copyPattern(const QString &folder, const QFileInfo &target, const QString &suffix)
+{
+    long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    if (longest <= 0)
+        longest = NAME_MAX;
+    QString name = target.fileName();
+    while (!name.isEmpty() && QFile::encodeName(u'.' + name + suffix).size() > longest)
+        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+    return folder + QStringLiteral("/.") + name + suffix;
+}
+
 // The name the copy of the old content of `target` gets in `folder` once it is complete, its last
 // six characters chosen anew for each try.
 QByteArray copyName(const QString &folder, const QFileInfo &target)
 {
     static constexpr char letters[]
         = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
-    return QFile::encodeName(folder + QStringLiteral("/.%1.old-%2").arg(target.fileName(), suffix));
+    QString name = copyPattern(folder, target, copySuffix);
+    for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+        name[i] = QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+    return QFile::encodeName(name);
 }
 
 // Makes a file for the copy that only the saver can read, beside `path` when its folder allows,
@@ -76,8 +94,7 @@ int openCopy(const QString &path, QString &folder, QByteArray &partPath)
         int fd = ::open(QFile::encodeName(place).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd >= 0)
             return fd;
-        partPath
-            = QFile::encodeName(place + QStringLiteral("/.%1.part-XXXXXX").arg(target.fileName()));
+        partPath = QFile::encodeName(copyPattern(place, target, partSuffix));
         fd = ::mkostemp(partPath.data(), O_CLOEXEC);
         if (fd >= 0)
             return fd;

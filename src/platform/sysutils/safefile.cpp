@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,17 @@ QString pathOf(int fd, const struct stat &info, const QString &fileName)
     // Without /proc: the links resolved here lead where the kernel's did, or nowhere.
     const QString resolved = QFileInfo(fileName).canonicalFilePath();
     return leadsTo(resolved, info) ? resolved : QString();
+}
+
+// Whether a file name of `path`'s with the six characters and dot of a temporary file added
+// fits in its folder, as the new file must have one before it takes the old one's place.
+bool hasRoomForTemporaryName(const QString &path)
+{
+    const QFileInfo file(path);
+    long longest = ::pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
+    if (longest <= 0)
+        longest = NAME_MAX;
+    return QFile::encodeName(file.fileName()).size() + 7 <= longest;
 }
 
 // What a file name leads to.
@@ -101,8 +113,9 @@ void SafeFile::open(const QString &target, const struct stat &old, const QString
     // to it.
     if (exists && !S_ISREG(old.st_mode))
         throw EFCreateError(fileName);
-    // A new file would leave the other names with the old content.
-    if (exists && old.st_nlink > 1) {
+    // A new file would leave the other names with the old content; one whose name is too long
+    // to take a temporary name beside it could never take the old one's place.
+    if (exists && (old.st_nlink > 1 || !hasRoomForTemporaryName(target))) {
         m_inPlace = std::make_unique<InPlaceWriter>(target, fileName);
         return;
     }

@@ -15,8 +15,9 @@ struct stat;
 // byte is written, with the old file's owner, group, mode and extended attributes; until then,
 // and after any failure, the old file is exactly as it was. Where a new file in its place would
 // change what the user has (a folder the user may not write to, other names of the same file, an
-// owner or group that cannot be given back), the file is rewritten in place instead, its old
-// content copied aside first and put back on any failure. A symbolic link is followed, as the
+// owner or group that cannot be given back), or where its name is too long for the new file's
+// temporary name, the file is rewritten in place instead, its old content copied aside first and
+// put back on any failure. A symbolic link is followed, as the
 // kernel allows (a loop of links, or a link another user planted in a shared folder, is refused
 // as a file that cannot be created), so the file it points at is the one saved; a link to
 // nothing yet gets the file it names. Only a regular file is ever written: a device or a pipe is
