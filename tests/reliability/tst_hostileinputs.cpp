@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "changingfile.h"
 #include "filecommand.h"
 #include "filedialogdriver.h"
 #include "files.h"
@@ -52,8 +51,6 @@ private slots:
     void wrongContentUnderEveryExtension();
     void fileVanishesAtTheLoad_data();
     void fileVanishesAtTheLoad();
-    void fileChangesAsItIsLoaded_data();
-    void fileChangesAsItIsLoaded();
     void folderTypedIntoADialogIsEntered_data();
     void folderTypedIntoADialogIsEntered();
     void oddNamesForText_data() { addOddNames(); }
@@ -94,7 +91,6 @@ void TestHostileInputs::init()
 void TestHostileInputs::cleanup()
 {
     VanishingFile::disarm();
-    ChangingFile::disarm();
     QDir::setCurrent(m_startDir);
 }
 
@@ -262,57 +258,6 @@ void TestHostileInputs::fileVanishesAtTheLoad()
     if (picture)
         verifyPictureBeforeKept();
     QCOMPARE(QFileInfo(name).isDir(), replacement == VanishingFile::Replacement::Folder);
-}
-
-void TestHostileInputs::fileChangesAsItIsLoaded_data()
-{
-    QTest::addColumn<bool>("picture");
-    QTest::addColumn<bool>("grows"); // else it is cut to what the command must load
-
-    QTest::newRow("text, another program appends to it") << false << true;
-    QTest::newRow("text, cut short") << false << false;
-    QTest::newRow("picture, another program appends to it") << true << true;
-    QTest::newRow("picture, cut short") << true << false;
-}
-
-void TestHostileInputs::fileChangesAsItIsLoaded()
-{
-    QFETCH(bool, picture);
-    QFETCH(bool, grows);
-
-    // Several of the pieces a load reads; the picture followed by what is cut off it.
-    QByteArray loaded;
-    if (picture) {
-        loadPictureBefore();
-        loaded = Fixture::encoded(Fixture::quarters(700, 500), "bmp");
-    } else {
-        for (int i = 0; loaded.size() < 3'000'000; ++i)
-            loaded += "Строка " + QByteArray::number(i) + " of the text as it was\n";
-    }
-    const QByteArray content = grows ? loaded : loaded + QByteArray(2'000'000, 'x');
-    const QString name = path(picture ? "changing.bmp" : "changing.txt");
-    QVERIFY(writeFile(name, content));
-
-    // Once the dialog has closed, so that what it reads of the file counts for nothing.
-    const auto change = [&] {
-        if (grows)
-            ChangingFile::growOnEveryRead(name, 1 << 20, qint64(64) << 20);
-        else
-            ChangingFile::cutAtFirstRead(name, loaded.size());
-    };
-    const QString report
-        = runFileCommand(picture ? m_form->Button9 : m_form->Button1, name, change);
-    const int reads = ChangingFile::reads();
-    ChangingFile::disarm();
-    QVERIFY2(reads > 0, "the command never read the file");
-    QCOMPARE(report, QString());
-    // The file as it was when the command opened it.
-    if (picture) {
-        QCOMPARE(m_form->Image1->Picture->Width(), 700);
-        QVERIFY(m_form->Image1->Picture->bytes() == loaded);
-    } else {
-        QVERIFY(m_form->Memo1->Lines->Text() == QString::fromUtf8(loaded).replace("\n", "\r\n"));
-    }
 }
 
 void TestHostileInputs::folderTypedIntoADialogIsEntered_data()

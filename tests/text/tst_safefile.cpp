@@ -107,14 +107,15 @@ void TestSafeFile::longNames_data()
 
 void TestSafeFile::longNames()
 {
+    if (TestSystem::onWindows())
+        QSKIP("a name of up to 255 bytes, whatever its folder's path, is POSIX's; Windows counts "
+              "UTF-16 units and limits whole paths");
     QFETCH(QString, name);
     QFETCH(bool, inPlace);
     const QString path = m_dir->filePath(name);
     QVERIFY(writeFile(path, "old"));
     if (inPlace)
-        QCOMPARE(::link(QFile::encodeName(path).constData(),
-                        QFile::encodeName(m_dir->filePath("other")).constData()),
-                 0);
+        QVERIFY(TestSystem::hardLink(path, m_dir->filePath("other")));
     try {
         SaveBytesToFile(path, "new");
     } catch (const Exception &e) {
