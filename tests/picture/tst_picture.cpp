@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <csignal>
 #include <memory>
 #include <sys/resource.h>
 
@@ -490,13 +489,11 @@ void TestPicture::failedSaveKeepsOldFile()
     QVERIFY(writeFile(path("b.bmp"), "old contents"));
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
     small.rlim_cur = 64 * 1024;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     const QString report = save("b.bmp");
     setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
     QCOMPARE(report, errorReport("Stream write error"));
     QCOMPARE(readFile(path("b.bmp")), QByteArray("old contents"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({"a.png", "b.bmp"}));

@@ -66,12 +66,13 @@ public:
             m_process.setProcessEnvironment(environment);
         }
         if (fileSizeLimit >= 0) {
-            // Past the limit a write comes back short or fails with EFBIG, as on a full disk;
-            // the signal that would end the process is ignored, as a program may do.
+            // Past the limit a write comes back short or fails with EFBIG, as on a full disk,
+            // where the program keeps the signal that would end it away. The child starts with
+            // the signal as a user's shell leaves it, not as this test program has it.
             m_process.setChildProcessModifier([fileSizeLimit] {
                 const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
                 setrlimit(RLIMIT_FSIZE, &limit);
-                std::signal(SIGXFSZ, SIG_IGN);
+                std::signal(SIGXFSZ, SIG_DFL);
             });
         }
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <csignal>
 #include <sys/resource.h>
 
 using namespace FileDialogDriver;
@@ -246,16 +245,15 @@ void TestTextCommands::saveOnAFullDiskKeepsTheOldFile()
     QVERIFY(writeFile(path, "the user's old file"));
     m_form->Memo1->Lines->SetText(QString(2 << 20, u'x'));
 
-    // The disk takes 1 MB and no more: writes past it come back short, then fail.
+    // The disk takes 1 MB and no more: writes past it come back short, then fail, and the
+    // program goes on.
     rlimit old;
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 1 << 20;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     const QString shown = runFileCommand(m_form->Button4, path);
     setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 
     QCOMPARE(shown, errorReport("Stream write error"));
     QCOMPARE(readFile(path), QByteArray("the user's old file"));

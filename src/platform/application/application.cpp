@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include "application/errorbox.h"
+#include "application/filesizelimit.h"
 #include "application/qttranslations.h"
 #include "application/qtusersettings.h"
 #include "application/windowsystemstart.h"
@@ -36,6 +37,8 @@ TApplication::TApplication(int &argc, char **argv)
 {
     EndWindowSystemStartWatch();
     Application = this;
+    // A save beyond the file-size limit fails with its message instead of ending the program.
+    KeepRunningPastFileSizeLimit();
     // Nothing is kept between runs: not even Qt's own dialogs may store their history.
     SuppressQtUserSettings();
     // The user's regional settings, as they are now, for the whole run.
