@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QIcon>
 #include <QImageReader>
+#include <QPainter>
+#include <QRegularExpression>
+#ifdef RENDER_SCALABLE_ICON
+#include <QSvgRenderer>
+#endif
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
@@ -71,8 +76,18 @@ QMap<int, QImage> imagesIn(const QString &path)
 }
 
 const QList<int> allSizes{16, 32, 48, 64, 128, 256};
+// Sizes that only desktops ask for; the application icon leaves them to scaling.
+const QList<int> desktopOnlySizes{22, 24};
 
-// The elements of an XML file as "component/releases/release@version" -> value, "path" -> text.
+QString hicolorIcon(const QString &folder, const QString &extension)
+{
+    return QFINDTESTDATA(
+        QString("../../resources/icons/hicolor/%1/apps/io.github.tulimov.DialogsLab.%2")
+            .arg(folder, extension));
+}
+
+// The elements of an XML file as "component/releases/release@version" -> value, "path" -> text;
+// the text of an element in another language as "path[lang]".
 QMultiMap<QString, QString> xmlValues(const QString &path)
 {
     QMultiMap<QString, QString> values;
@@ -81,21 +96,105 @@ QMultiMap<QString, QString> xmlValues(const QString &path)
         return values;
     QXmlStreamReader xml(&file);
     QStringList names;
+    QStringList languages;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             names.append(xml.name().toString());
             const QString here = names.join(u'/');
             for (const QXmlStreamAttribute &attribute : xml.attributes())
-                values.insert(here + u'@' + attribute.name().toString(),
+                values.insert(here + u'@' + attribute.qualifiedName().toString(),
                               attribute.value().toString());
+            languages.append(xml.attributes().value("xml:lang").toString());
         } else if (xml.isEndElement()) {
             names.removeLast();
+            languages.removeLast();
         } else if (xml.isCharacters() && !xml.isWhitespace()) {
-            values.insert(names.join(u'/'), xml.text().toString().trimmed());
+            const QString language = languages.isEmpty() ? QString() : languages.last();
+            values.insert(names.join(u'/') + (language.isEmpty() ? "" : '[' + language + ']'),
+                          xml.text().toString().simplified());
         }
     }
     return xml.hasError() ? QMultiMap<QString, QString>() : values;
+}
+
+// The keys of a desktop entry's main group, "Name" and "Name[ru]" alike.
+QMap<QString, QString> desktopEntry(const QString &path)
+{
+    QMap<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+    bool inMainGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'['))
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+        else if (const qsizetype equals = line.indexOf(u'='); inMainGroup && equals > 0)
+            keys.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return keys;
+}
+
+bool isRussian(const QString &text)
+{
+    static const QRegularExpression cyrillicWord(QStringLiteral("\\p{Cyrillic}{3}"));
+    return text.contains(cyrillicWord);
+}
+
+bool isEnglish(const QString &text)
+{
+    static const QRegularExpression latinOnly(QStringLiteral("^[\\p{Latin}\\p{P}\\p{N}\\s]+$"));
+    return text.contains(latinOnly) && text.contains(QRegularExpression("[a-z]{3}"));
+}
+
+// The share of a picture's pixels that each opaque colour fills.
+QMap<QRgb, double> colourShares(const QImage &image)
+{
+    QMap<QRgb, double> shares;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const double pixel = 1.0 / (double(argb.width()) * argb.height());
+    for (int row = 0; row < argb.height(); ++row) {
+        for (int column = 0; column < argb.width(); ++column) {
+            if (const QRgb colour = argb.pixel(column, row); qAlpha(colour) == 255)
+                shares[colour] += pixel;
+        }
+    }
+    return shares;
+}
+
+// How far two pictures of one size differ: the share of pixels where a channel differs by more
+// than edge smoothing does, and the mean difference over all channels, 0..255.
+struct Difference
+{
+    double differingShare = 1;
+    double mean = 255;
+};
+
+Difference difference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return {};
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    qint64 differing = 0;
+    qint64 sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            const int channels[] = {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
+                                    qAlpha(p) - qAlpha(q)};
+            int most = 0;
+            for (int channel : channels) {
+                most = std::max(most, std::abs(channel));
+                sum += std::abs(channel);
+            }
+            differing += most > 64 ? 1 : 0;
+        }
+    }
+    const double pixels = double(x.width()) * x.height();
+    return {differing / pixels, sum / (4 * pixels)};
 }
 
 } // namespace
@@ -110,7 +209,12 @@ private slots:
     void iconImages();
     void desktopIcons_data();
     void desktopIcons();
+    void desktopOnlyIcons_data();
+    void desktopOnlyIcons();
+    void scalableIcon_data();
+    void scalableIcon();
     void metainfo();
+    void bothLanguages();
 };
 
 void TestResources::windowIcon()
@@ -165,13 +269,9 @@ void TestResources::desktopIcons_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QList<int>>("sizes");
-    for (int size : allSizes) {
+    for (int size : allSizes)
         QTest::addRow("hicolor %d", size)
-            << QFINDTESTDATA(QString("../../resources/icons/hicolor/%1x%1/apps/"
-                                     "io.github.tulimov.DialogsLab.png")
-                                 .arg(size))
-            << QList<int>{size};
-    }
+            << hicolorIcon(QString("%1x%1").arg(size), "png") << QList<int>{size};
     // The bundle icon's format has no 48 pixel entry of PNG kind.
     QTest::addRow("icns") << QFINDTESTDATA("../../resources/project1.icns")
                           << QList<int>{16, 32, 64, 128, 256};
@@ -188,6 +288,68 @@ void TestResources::desktopIcons()
     QCOMPARE(images.keys(), sizes);
     for (int size : sizes)
         QVERIFY2(images.value(size) == mainIcon.value(size), qPrintable(QString::number(size)));
+}
+
+void TestResources::desktopOnlyIcons_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : desktopOnlySizes)
+        QTest::addRow("%d", size) << size;
+}
+
+void TestResources::desktopOnlyIcons()
+{
+    QFETCH(int, size);
+    const QString path = hicolorIcon(QString("%1x%1").arg(size), "png");
+    QVERIFY(!path.isEmpty());
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), QSize(size, size));
+    // The same design: transparent around the windows, opaque inside them, in the colours that
+    // fill the smallest picture (outline, title bars, bodies, button).
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(image.pixel(0, size - 1)), 0);
+    QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+    const QMap<QRgb, double> colours = colourShares(image);
+    const QMap<QRgb, double> smallest = colourShares(imagesIn(iconResource).value(16));
+    for (auto colour = smallest.cbegin(); colour != smallest.cend(); ++colour) {
+        if (colour.value() >= 0.04)
+            QVERIFY2(colours.value(colour.key()) >= 0.02,
+                     qPrintable(QString::number(colour.key(), 16)));
+    }
+}
+
+void TestResources::scalableIcon_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addRow("256") << 256;
+    QTest::addRow("128") << 128;
+}
+
+void TestResources::scalableIcon()
+{
+    // The scalable icon draws the bitmaps' design: rendered at a size the bitmaps have in full
+    // detail, it differs from them only along the edges' smoothing.
+    QFETCH(int, size);
+#ifndef RENDER_SCALABLE_ICON
+    QSKIP("Only Linux desktops show the scalable icon; this Qt has no SVG module");
+#else
+    QSvgRenderer svg(hicolorIcon("scalable", "svg"));
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBox(), QRect(0, 0, 256, 256));
+    QImage rendered(size, size, QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    QPainter painter(&rendered);
+    svg.render(&painter);
+    painter.end();
+    const QImage bitmap = imagesIn(hicolorIcon(QString("%1x%1").arg(size), "png")).value(size);
+    const Difference off = difference(rendered, bitmap);
+    qInfo("%d pixels: %.2f %% of the pixels differ, by %.2f on average", size,
+          100 * off.differingShare, off.mean);
+    QVERIFY2(off.differingShare < 0.01, qPrintable(QString::number(off.differingShare)));
+    QVERIFY2(off.mean < 3, qPrintable(QString::number(off.mean)));
+#endif
 }
 
 void TestResources::metainfo()
@@ -227,6 +389,39 @@ void TestResources::metainfo()
 
     QCOMPARE(values.value("component/launchable"), QString("io.github.tulimov.DialogsLab.desktop"));
     QCOMPARE(values.value("component/provides/binary"), QString("project1"));
+}
+
+void TestResources::bothLanguages()
+{
+    // What a software store or a menu shows, in English by default and in Russian for Russian
+    // users: each text once in each language.
+    if (TestSystem::onWindows())
+        QSKIP("the metainfo and the desktop entry describe the program to Linux desktops: a "
+              "Windows build makes neither");
+    const QMultiMap<QString, QString> values = xmlValues(QStringLiteral(METAINFO_FILE));
+    QVERIFY(!values.isEmpty());
+    for (const QString &element :
+         {u"component/name"_qs, u"component/summary"_qs, u"component/description/p"_qs,
+          u"component/screenshots/screenshot/caption"_qs}) {
+        const QStringList english = values.values(element);
+        const QStringList russian = values.values(element + "[ru]");
+        QVERIFY2(english.size() == 1 && isEnglish(english.first()), qPrintable(element));
+        QVERIFY2(russian.size() == english.size() && isRussian(russian.first()),
+                 qPrintable(element));
+    }
+
+    const QMap<QString, QString> entry
+        = desktopEntry(QFINDTESTDATA("../../resources/io.github.tulimov.DialogsLab.desktop"));
+    QVERIFY(!entry.isEmpty());
+    for (const QString &key : {u"Name"_qs, u"GenericName"_qs, u"Comment"_qs, u"Keywords"_qs}) {
+        QVERIFY2(isEnglish(entry.value(key)), qPrintable(key + "=" + entry.value(key)));
+        QVERIFY2(isRussian(entry.value(key + "[ru]")), qPrintable(key + "[ru]"));
+    }
+    QVERIFY(entry.value("Keywords").endsWith(u';'));
+    QVERIFY(entry.value("Keywords[ru]").endsWith(u';'));
+    // A language of its own beside them would go unseen by Russian and English users alike.
+    for (auto key = entry.keyBegin(); key != entry.keyEnd(); ++key)
+        QVERIFY2(!key->contains(u'[') || key->endsWith("[ru]"), qPrintable(*key));
 }
 
 PLATFORM_TEST_MAIN(TestResources)
