@@ -358,7 +358,7 @@ void TestTextArea::mouseSelection()
     QCOMPARE(memo->selectionStart(), 8);
     QCOMPARE(memo->selectionEnd(), 13);
 
-    // Double click: the word; dragging on adds whole words.
+    // Double click: the word.
     QTest::mouseDClick(view, Qt::LeftButton, {}, pointOf(8));
     QCOMPARE(memo->selectedText(), QString("beta"));
     QCOMPARE(memo->cursorPosition(), 10);
@@ -366,6 +366,10 @@ void TestTextArea::mouseSelection()
     QTest::mousePress(view, Qt::LeftButton, {}, pointOf(8));
     QTest::mouseRelease(view, Qt::LeftButton, {}, pointOf(8));
     QCOMPARE(memo->selectedText(), QString("alpha beta gamma\n"));
+    // A double click on the left half of a word's first letter takes that word, not the one
+    // before.
+    QTest::mouseDClick(view, Qt::LeftButton, {}, memo->characterRect(6).topLeft() + QPoint(1, 2));
+    QCOMPARE(memo->selectedText(), QString("beta"));
 
     // Pressing and dragging selects from the press to the pointer; the press comes, by its time
     // stamp, after a further click would have counted.

@@ -6,7 +6,9 @@
 #include "testmain.h"
 #include "text/textcodec.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QStyleHints>
 
 #include <functional>
 #include <memory>
@@ -26,6 +28,40 @@ QList<int> walk(QWidget *editor, const QStringList &keys, const std::function<in
     return positions;
 }
 
+// Where a click on the left or right half of the character at `position` goes.
+using CharacterPoint = std::function<QPoint(int position, bool rightHalf)>;
+
+// Clicks as a user would: "double 6" and "triple 6" on character 6, "click 6 right" on its right
+// half, "shift 6" with Shift held; each after a further click of the one before would count (Qt's
+// editor times that by the clock, the text area by the events' time stamps).
+void click(QWidget *view, const CharacterPoint &pointOf, const QStringList &actions)
+{
+    const int later = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const QStringList words = actions.at(i).split(u' ');
+        const QPoint point = pointOf(words.at(1).toInt(), words.value(2) == u"right");
+        if (i > 0)
+            QTest::qWait(later);
+        if (words.at(0) == u"double" || words.at(0) == u"triple") {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, point, later);
+            if (words.at(0) == u"triple") {
+                QTest::mousePress(view, Qt::LeftButton, {}, point);
+                QTest::mouseRelease(view, Qt::LeftButton, {}, point);
+            }
+        } else {
+            const Qt::KeyboardModifiers shift
+                = words.at(0) == u"shift" ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::mouseClick(view, Qt::LeftButton, shift, point, later);
+        }
+    }
+}
+
+QPoint inHalf(QRect character, bool rightHalf)
+{
+    return QPoint(character.left() + character.width() * (rightHalf ? 3 : 1) / 4,
+                  character.center().y());
+}
+
 } // namespace
 
 class TestTextAreaPeer : public QObject
@@ -38,6 +74,8 @@ private slots:
 
     void directions_data();
     void directions();
+    void mouse_data();
+    void mouse();
 
 private:
     std::unique_ptr<TMemo> m_memo;
@@ -132,6 +170,58 @@ void TestTextAreaPeer::directions()
 
     QCOMPARE(peers, positions);
     QCOMPARE(ours, positions);
+}
+
+void TestTextAreaPeer::mouse_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+
+    // "alpha beta gamma delta\nsecond line here": beta 6-10, gamma 11-16, delta 17-22.
+    QTest::newRow("a double click on the left half of a word's first letter takes that word")
+        << QStringList{"double 6 left"} << 6 << 10;
+    QTest::newRow("and on the right half of its last") << QStringList{"double 9 right"} << 6 << 10;
+    QTest::newRow("Shift+click after a double click takes words, to the nearer edge")
+        << QStringList{"double 7", "shift 21"} << 6 << 22;
+    QTest::newRow("and to a later word's start")
+        << QStringList{"double 7", "shift 17 right"} << 6 << 17;
+    QTest::newRow("and back over words before") << QStringList{"double 12", "shift 1"} << 16 << 0;
+    QTest::newRow("Shift+click within the word keeps it")
+        << QStringList{"double 12", "shift 14"} << 11 << 16;
+    QTest::newRow("Shift+click after a triple click takes lines")
+        << QStringList{"triple 3", "shift 25"} << 0 << 39;
+    QTest::newRow("and back") << QStringList{"triple 26", "shift 3"} << 39 << 0;
+    QTest::newRow("after a plain click, Shift+click takes characters")
+        << QStringList{"double 7", "click 2", "shift 19"} << 2 << 19;
+}
+
+void TestTextAreaPeer::mouse()
+{
+    QFETCH(QStringList, clicks);
+    const QString text = "alpha beta gamma delta\nsecond line here";
+
+    m_memo->setStore(DecodeText(text.toUtf8()));
+    const CharacterPoint ours = [&](int position, bool rightHalf) {
+        return inHalf(m_memo->characterRect(position), rightHalf);
+    };
+    click(m_memo->viewport(), ours, clicks);
+
+    m_peer->setPlainText(text);
+    const CharacterPoint peers = [&](int position, bool rightHalf) {
+        QTextCursor cursor = m_peer->textCursor();
+        cursor.setPosition(position);
+        const QRect left = m_peer->cursorRect(cursor);
+        cursor.setPosition(position + 1);
+        const QRect right = m_peer->cursorRect(cursor);
+        return inHalf(QRect(left.topLeft(), QPoint(right.left() - 1, left.bottom())), rightHalf);
+    };
+    click(m_peer->viewport(), peers, clicks);
+
+    QTEST(m_peer->textCursor().anchor(), "anchor");
+    QTEST(m_peer->textCursor().position(), "position");
+    QTEST(int(m_memo->anchorPosition()), "anchor");
+    QTEST(int(m_memo->cursorPosition()), "position");
 }
 
 PLATFORM_TEST_MAIN(TestTextAreaPeer)

@@ -12,10 +12,10 @@ namespace {
 
 using Move = TextCaret::Move;
 
-// A store laid out in rows ten x's wide, with a caret over it.
+// A store laid out in rows ten x's wide (or as many as asked), with a caret over it.
 struct Fixture
 {
-    explicit Fixture(const QString &marked)
+    explicit Fixture(const QString &marked, qreal rowWidth = 10.5)
         : layouts(&store)
         , caret(store, layouts)
     {
@@ -24,7 +24,7 @@ struct Fixture
         const QFont font;
         const qreal x = QFontMetricsF(font).horizontalAdvance(u'x');
         layouts.setFont(font);
-        layouts.setWidth(10.5 * x);
+        layouts.setWidth(rowWidth * x);
         caret.set(m.anchor, m.caret);
     }
     QString marked() const
@@ -73,6 +73,7 @@ private slots:
     void moves();
     void pages();
     void setting();
+    void units();
 };
 
 void TestTextCaret::moves_data()
@@ -154,6 +155,35 @@ void TestTextCaret::setting()
     f.caret.set(f.caret.position(), f.caret.position());
     apply(f.caret, "Down", 1);
     QCOMPARE(f.marked(), QString("abcdef\nab\nab|cdef"));
+}
+
+void TestTextCaret::units()
+{
+    using Unit = TextCaret::Unit;
+    Fixture f("alpha beta gamma\nsecond line", 100);
+    const TextRow first = f.layouts.rowAt(0);
+    f.caret.selectUnit(Unit::Word, 7);
+    QCOMPARE(f.marked(), QString("alpha ^beta| gamma\nsecond line"));
+    // Words are taken to the edge nearer the pointer; beside a word nothing changes.
+    f.caret.extendTo(15, first.xOf(15));
+    QCOMPARE(f.marked(), QString("alpha ^beta gamma|\nsecond line"));
+    f.caret.extendTo(1, first.xOf(1));
+    QCOMPARE(f.marked(), QString("|alpha beta^ gamma\nsecond line"));
+    f.caret.extendTo(16, first.xOf(16) + 50);
+    QCOMPARE(f.marked(), QString("|alpha beta^ gamma\nsecond line"));
+    f.caret.extendTo(8, first.xOf(8));
+    QCOMPARE(f.marked(), QString("alpha ^beta| gamma\nsecond line"));
+
+    f.caret.selectUnit(Unit::Line, 20);
+    QCOMPARE(f.marked(), QString("alpha beta gamma\n^second line|"));
+    f.caret.extendTo(2, 0);
+    QCOMPARE(f.marked(), QString("|alpha beta gamma\nsecond line^"));
+    QCOMPARE(f.caret.unit(), Unit::Line);
+    // Any other move of the caret ends the selection by units.
+    f.caret.move(Move::Right, true, 1);
+    QCOMPARE(f.caret.unit(), Unit::Character);
+    f.caret.extendTo(5, 0);
+    QCOMPARE(f.marked(), QString("alpha| beta gamma\nsecond line^"));
 }
 
 PLATFORM_TEST_MAIN(TestTextCaret)

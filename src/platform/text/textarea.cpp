@@ -173,15 +173,11 @@ void TextArea::setCaret(qsizetype anchor, qsizetype position, bool atRowEnd)
     changeCaret([&] { m_caret.set(anchor, position, atRowEnd); });
 }
 
-template<typename Change>
-void TextArea::changeCaret(Change &&change)
+void TextArea::caretChanged(qsizetype anchorBefore, qsizetype positionBefore)
 {
-    const qsizetype anchor = m_caret.anchor();
-    const qsizetype position = m_caret.position();
-    const bool hadSelection = hasSelection();
-    change();
-    const bool selectionMoved = anchor != m_caret.anchor() || position != m_caret.position();
-    if (selectionMoved && (hadSelection || hasSelection())) {
+    const bool selectionMoved
+        = anchorBefore != m_caret.anchor() || positionBefore != m_caret.position();
+    if (selectionMoved && (anchorBefore != positionBefore || hasSelection())) {
         AnnounceSelection(this, selectionStart(), selectionEnd(), m_caret.position());
         emit selectionChanged();
     }

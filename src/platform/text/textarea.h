@@ -122,7 +122,14 @@ private:
     void setCaret(qsizetype anchor, qsizetype position, bool atRowEnd = false);
     // Tells of a change of the caret or the selection, made by `change`.
     template<typename Change>
-    void changeCaret(Change &&change);
+    void changeCaret(Change &&change)
+    {
+        const qsizetype anchor = m_caret.anchor();
+        const qsizetype position = m_caret.position();
+        change();
+        caretChanged(anchor, position);
+    }
+    void caretChanged(qsizetype anchorBefore, qsizetype positionBefore);
     void caretMoved();
     bool handleKey(QKeyEvent *e);
     // Input methods see the caret's line, or the part of it within this reach of the caret.
@@ -171,10 +178,6 @@ private:
     QBasicTimer m_learnTimer;
 
     // The mouse.
-    enum class SelectBy { Character, Word, Line };
-    SelectBy m_selectBy = SelectBy::Character;
-    qsizetype m_selectionOrigin = 0; // with m_selectionOriginEnd, what a double or triple
-    qsizetype m_selectionOriginEnd = 0; // click selected, which dragging extends
     bool m_mousePressed = false;
     bool m_mayStartDrag = false;
     QPoint m_pressPoint;

@@ -2,7 +2,6 @@
 // The mouse, the clipboard, drag and drop and the context menu of the text area.
 #include "textarea.h"
 
-#include "text/textboundaries.h"
 #include "text/textcodec.h"
 
 #include <QApplication>
@@ -134,27 +133,12 @@ void TextArea::selectByMouse(QPoint point, bool extend)
     // A click right of a row broken inside a word stays on that row.
     const bool atRowEnd = position == row.start && !row.isFirstOfLine()
         && point.x() > documentMargin() + m_layouts.previousRow(row).xOf(position) - 1;
-    qsizetype anchor = extend ? m_caret.anchor() : position;
-    qsizetype caret = position;
-    if (m_selectBy != SelectBy::Character) {
-        TextSpan span{position, position};
-        if (m_selectBy == SelectBy::Word) {
-            span = WordAt(m_store, position);
-        } else {
-            const qsizetype line = m_store.lineAt(position);
-            span.start = m_store.lineStart(line);
-            span.end = std::min(m_store.size(), span.start + m_store.lineLength(line) + 1);
-        }
-        // The unit first clicked stays selected; dragging adds whole units.
-        if (span.start < m_selectionOrigin) {
-            anchor = m_selectionOriginEnd;
-            caret = span.start;
-        } else {
-            anchor = m_selectionOrigin;
-            caret = std::max(span.end, m_selectionOriginEnd);
-        }
-    }
-    setCaret(anchor, caret, m_selectBy == SelectBy::Character && atRowEnd);
+    changeCaret([&] {
+        if (extend)
+            m_caret.extendTo(position, point.x() - documentMargin() + m_horizontalOffset, atRowEnd);
+        else
+            m_caret.set(position, position, atRowEnd);
+    });
 }
 
 void TextArea::mousePressEvent(QMouseEvent *e)
@@ -181,19 +165,14 @@ void TextArea::mousePressEvent(QMouseEvent *e)
         && (point - m_lastDoubleClick).manhattanLength() < QApplication::startDragDistance();
     m_lastDoubleClickTime = 0;
     if (tripleClick) {
-        const qsizetype line = m_store.lineAt(positionAt(point));
-        m_selectBy = SelectBy::Line;
-        m_selectionOrigin = m_store.lineStart(line);
-        m_selectionOriginEnd
-            = std::min(m_store.size(), m_selectionOrigin + m_store.lineLength(line) + 1);
-        setCaret(m_selectionOrigin, m_selectionOriginEnd);
+        changeCaret([&] { m_caret.selectUnit(TextCaret::Unit::Line, positionAt(point)); });
         return;
     }
-    m_selectBy = SelectBy::Character;
     const qsizetype position = positionAt(point);
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     m_mayStartDrag = !shift && hasSelection() && position >= selectionStart()
         && position < selectionEnd() && !m_readOnly;
+    // Shift+click grows the selection, by words or lines after a double or triple click.
     if (!m_mayStartDrag)
         selectByMouse(point, shift);
 }
@@ -209,11 +188,7 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent *e)
     m_mayStartDrag = false;
     m_lastDoubleClick = point;
     m_lastDoubleClickTime = std::max<quint64>(e->timestamp(), 1);
-    const TextSpan word = WordAt(m_store, positionAt(point));
-    m_selectBy = SelectBy::Word;
-    m_selectionOrigin = word.start;
-    m_selectionOriginEnd = word.end;
-    setCaret(word.start, word.end);
+    changeCaret([&] { m_caret.selectUnit(TextCaret::Unit::Word, positionAt(point)); });
 }
 
 void TextArea::mouseMoveEvent(QMouseEvent *e)

@@ -1,16 +1,73 @@
 // SPDX-License-Identifier: MIT
 #include "textcaret.h"
 
-#include "text/textboundaries.h"
 #include "text/textstore.h"
 
-void TextCaret::set(qsizetype anchor, qsizetype position, bool atRowEnd)
+#include <cmath>
+
+void TextCaret::place(qsizetype anchor, qsizetype position, bool atRowEnd)
 {
     const qsizetype size = m_store.size();
     m_anchor = std::clamp<qsizetype>(anchor, 0, size);
     m_position = std::clamp<qsizetype>(position, 0, size);
     m_atRowEnd = atRowEnd;
     m_goalX = -1;
+}
+
+void TextCaret::set(qsizetype anchor, qsizetype position, bool atRowEnd)
+{
+    place(anchor, position, atRowEnd);
+    m_unit = Unit::Character;
+}
+
+TextSpan TextCaret::spanOf(Unit unit, qsizetype position) const
+{
+    if (unit == Unit::Word)
+        return WordAt(m_store, position);
+    const qsizetype line = m_store.lineAt(position);
+    const qsizetype start = m_store.lineStart(line);
+    return {start, std::min(m_store.size(), start + m_store.lineLength(line) + 1)};
+}
+
+void TextCaret::selectUnit(Unit unit, qsizetype position)
+{
+    position = std::clamp<qsizetype>(position, 0, m_store.size());
+    if (unit == Unit::Character) {
+        set(position, position);
+        return;
+    }
+    m_first = spanOf(unit, position);
+    m_unit = unit;
+    place(m_first.start, m_first.end, false);
+}
+
+void TextCaret::extendTo(qsizetype position, qreal x, bool atRowEnd)
+{
+    position = std::clamp<qsizetype>(position, 0, m_store.size());
+    if (m_unit == Unit::Character) {
+        set(m_anchor, position, atRowEnd);
+        return;
+    }
+    if (position >= m_first.start && position <= m_first.end) {
+        place(m_first.start, m_first.end, false);
+        return;
+    }
+    const bool before = position < m_first.start;
+    const TextSpan span = spanOf(m_unit, position);
+    qsizetype caret = before ? span.start : span.end;
+    if (m_unit == Unit::Word) {
+        // As Qt's editor does: a word that wraps over two rows, or the pointer beside the word
+        // rather than over it, leaves the selection as it is.
+        const TextRow row = m_layouts.rowAt(span.start);
+        if (span.start == span.end || !(m_layouts.rowAt(span.end) == row))
+            return;
+        const qreal start = row.xOf(span.start);
+        const qreal end = row.xOf(span.end);
+        if (x < std::min(start, end) || x > std::max(start, end))
+            return;
+        caret = std::abs(x - start) < std::abs(end - x) ? span.start : span.end;
+    }
+    place(before ? m_first.end : m_first.start, caret, false);
 }
 
 void TextCaret::moveTo(qsizetype position, bool select, bool atRowEnd)

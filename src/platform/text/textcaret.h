@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "text/textboundaries.h"
 #include "text/textlayoutcache.h"
 
 #include <algorithm>
@@ -50,8 +51,19 @@ public:
     // The row the caret shows in.
     TextRow row() const { return m_layouts.rowAt(m_position, m_atRowEnd); }
 
-    // Puts the anchor and the caret, each within the text, and ends a run of Up and Down.
+    // Puts the anchor and the caret, each within the text, and ends a run of Up and Down and a
+    // selection by words or lines.
     void set(qsizetype anchor, qsizetype position, bool atRowEnd = false);
+
+    // What a double click (a word) or a triple click (a line with its break) selects; dragging
+    // and Shift+clicks then grow the selection by the same unit, until the caret is next set.
+    enum class Unit { Character, Word, Line };
+    Unit unit() const { return m_unit; }
+    void selectUnit(Unit unit, qsizetype position);
+    // Takes the caret to `position`, keeping the anchor, or by the unit selected: the unit first
+    // selected stays so, and a word is taken to its edge nearer to `x`, the pointer's place in
+    // the rows' layouts, as in Qt's editor. `atRowEnd` as for set().
+    void extendTo(qsizetype position, qreal x, bool atRowEnd = false);
     // Moves the caret; `select` keeps the anchor, otherwise the selection goes. A page is
     // `pageRows` rows. Returns the rows a page move went, upwards negative, for the view to follow.
     int move(Move move, bool select, int pageRows);
@@ -59,7 +71,9 @@ public:
 private:
     // Whether the caret's line reads from right to left, as its layout shows it.
     bool inRightToLeftLine() const;
+    void place(qsizetype anchor, qsizetype position, bool atRowEnd);
     void moveTo(qsizetype position, bool select, bool atRowEnd = false);
+    TextSpan spanOf(Unit unit, qsizetype position) const;
     int moveByRows(Move move, bool select, int pageRows);
 
     const TextStore &m_store;
@@ -68,4 +82,6 @@ private:
     qsizetype m_anchor = 0;
     bool m_atRowEnd = false;
     qreal m_goalX = -1; // where Up and Down aim, kept through a run of them
+    Unit m_unit = Unit::Character;
+    TextSpan m_first{0, 0}; // the word or line first selected
 };
