@@ -114,6 +114,12 @@ void TestTextAreaPeer::directions_data()
 
     QTest::newRow("left-to-right: Left, Right")
         << latin << 3 << QStringList{"Left", "Left", "Right"} << QList<int>{2, 1, 2, 2};
+    QTest::newRow("Up and Down stay on the first and last rows")
+        << "abc\ndef" << 5 << QStringList{"Up", "Up", "Down", "Down"} << QList<int>{1, 1, 5, 5, 5};
+    QTest::newRow("Shift+Up and Shift+Down go on to the ends")
+        << "abc\ndef" << 5
+        << QStringList{"Shift+Up", "Shift+Up", "Down", "Shift+Down", "Shift+Down"}
+        << QList<int>{1, 0, 4, 7, 7, 4};
     QTest::newRow("left-to-right: Ctrl+Left, Ctrl+Right")
         << latin << 20 << QStringList{"Ctrl+Left", "Ctrl+Left", "Ctrl+Right"}
         << QList<int>{14, 11, 14, 14};

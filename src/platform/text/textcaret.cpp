@@ -165,8 +165,8 @@ int TextCaret::moveByRows(Move move, bool select, int pageRows)
         target = next;
     }
     if (moved == 0) {
-        // Paging past either end goes to that end, as in Qt's editor.
-        if (page)
+        // Paging, or selecting, past either end goes to that end, as in Qt's editor.
+        if (page || select)
             moveTo(down ? m_store.size() : 0, select);
         return 0;
     }
