@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Packages: `cpack -G DEB` in a build folder makes a Debian package of what `cmake --install`
-# installs, stripped, with the libraries it links found by dpkg-shlibdeps (dpkg-dev, file).
+# installs, stripped, with the libraries it links found by dpkg-shlibdeps (dpkg-dev, file). In a
+# Windows build, `cpack` makes a zip of the program folder and an NSIS installer (nsis).
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The project1 developers")
 set(CPACK_PACKAGE_CONTACT "The project1 developers <project1@tulimov.github.io>"
@@ -16,7 +17,11 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${PROJECT_NAME})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+if(WIN32)
+    set(CPACK_GENERATOR ZIP NSIS)
+else()
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
@@ -26,5 +31,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-liberation2")
 # Qt's own dialogs in the user's language, a Cyrillic text font, Wayland sessions.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-dejavu-core, qt6-wayland")
+
+# The installer: a Start-menu entry for the program, its uninstaller in the Start menu and in the
+# system's list of programs, a 64-bit install folder, the program's icon.
+set(CPACK_PACKAGE_EXECUTABLES project1 "project1 - ${PROJECT_DESCRIPTION}")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DISPLAY_NAME "project1 ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME "project1 ${PROJECT_VERSION}")
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/MAINICON.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/MAINICON.ico)
+set(CPACK_NSIS_INSTALLED_ICON_NAME project1.exe)
+set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN project1.exe)
 
 include(CPack)
