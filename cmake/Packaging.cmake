@@ -45,5 +45,8 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME project1.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN project1.exe)
+# A 64-bit installer, as the program is: it installs under Program Files itself and registers
+# its uninstaller in the 64-bit part of the registry.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 
 include(CPack)

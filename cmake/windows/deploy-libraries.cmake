@@ -3,6 +3,7 @@
 # that a program or library of the folder imports and that one of deploy_library_dirs holds, then
 # the libraries those import, until nothing new is named. What no folder holds is left to Windows
 # (kernel32.dll, user32.dll, ...). Stripped, as the program is, when the install strips.
+cmake_policy(VERSION 3.25)
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 file(GLOB_RECURSE pending "${root}/*.exe" "${root}/*.dll")
 set(seen)

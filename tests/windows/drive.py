@@ -4,10 +4,12 @@
 waits for the main window titled as given, clicks "Открыть текстовый файл №2" (MyText.txt),
 "Добавить дату" and confirms the calendar with Enter, clicks "Сохранить текстовый файл", types
 the file name given into the save dialog and confirms it, waits for that file and closes the main
-window as its close button would. Button positions are the form description's."""
+window as its close button would. Button positions are the form description's. With
+PROJECT1_SMOKE_SCREENSHOT set, the screen is saved there once the date is added."""
 
 import json
 import os
+import subprocess
 import sys
 import time
 
@@ -147,6 +149,10 @@ def main():
     click(*centre("Button3"))
     time.sleep(2)
     run_dialog(centre("Button7"), lambda: key(XK.XK_Return))
+    if os.environ.get("PROJECT1_SMOKE_SCREENSHOT"):
+        time.sleep(1)
+        subprocess.run(["import", "-window", "root", os.environ["PROJECT1_SMOKE_SCREENSHOT"]],
+                       check=True)
     run_dialog(centre("Button4"), lambda: (type_text(saved_as), key(XK.XK_Return)))
     wait_for("the save", lambda: os.path.exists(saved_file))
     time.sleep(1)
