@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// What a screen reader finds, through Qt's accessibility interfaces: the main window, its text
-// and picture areas, the units a screen reader walks their texts by, the calculator's keys and
-// display, the font dialog's lists, the calendar's controls and the message boxes' focus.
+// What a screen reader finds, through Qt's accessibility interfaces: the main window, its heading,
+// text and picture areas, the units a screen reader walks their texts by, the calculator's keys
+// and display, the font dialog's lists, the calendar's controls and days, the colour dialog's
+// grids and the message boxes' icons and focus.
 
 #include "dialogs/calculatordisplay.h"
 #include "filecommand.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QColorDialog>
 #include <QDialog>
 #include <QImage>
 #include <QListWidget>
@@ -45,6 +47,8 @@ private slots:
     void calculatorDisplay();
     void fontDialogLists();
     void calendarControls();
+    void calendarDays();
+    void colorGrids();
     void messageBoxFocus_data();
     void messageBoxFocus();
 
@@ -72,6 +76,11 @@ void recordEvent(QAccessibleEvent *event)
         text = static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
     else if (event->type() == QAccessible::TextUpdated)
         text = static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted();
+    else if (event->type() == QAccessible::Focus || event->type() == QAccessible::NameChanged) {
+        // What the focus moved to (a cell of a grid, say), or the new name.
+        if (QAccessibleInterface *target = event->accessibleInterface())
+            text = target->text(QAccessible::Name);
+    }
     events.append({event->type(), event->object(), text});
 }
 
@@ -91,6 +100,38 @@ QAccessibleInterface *findNamed(QAccessibleInterface *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// The accessible descendants of `root` in the given role, depth first.
+QList<QAccessibleInterface *> findRole(QAccessibleInterface *root, QAccessible::Role role)
+{
+    QList<QAccessibleInterface *> found;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (child->role() == role)
+            found.append(child);
+        found += findRole(child, role);
+    }
+    return found;
+}
+
+// The tables of cells among the descendants of `root` (the calendar is a table itself, without
+// cells of its own: its day grid holds them).
+QList<QAccessibleInterface *> findTables(QAccessibleInterface *root)
+{
+    QList<QAccessibleInterface *> tables = findRole(root, QAccessible::Table);
+    tables.removeIf([](QAccessibleInterface *table) { return !table->tableInterface(); });
+    return tables;
+}
+
+// The name the last event of `type` about `object` carried.
+QString lastEventText(QAccessible::Event type, const QObject *object)
+{
+    for (auto e = events.crbegin(); e != events.crend(); ++e) {
+        if (e->type == type && e->object == object)
+            return e->text;
+    }
+    return QStringLiteral("(no event)");
 }
 
 // Opens the dialog behind `button`, gives it to `step` and closes it if `step` left it open.
@@ -137,6 +178,10 @@ void TestAccessibility::mainWindow()
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name),
              "Лаб 4.5. Выполнил Тулимов Т.Т., группа 31-И, Работа с диалогами");
+
+    QAccessibleInterface *heading = accessible(form->Label1);
+    QCOMPARE(heading->role(), QAccessible::Heading);
+    QCOMPARE(heading->text(QAccessible::Name), "Работа с диалогами");
 
     QCOMPARE(accessible(form->Memo1)->role(), QAccessible::EditableText);
     QCOMPARE(accessible(form->Memo1)->text(QAccessible::Name), "Текст");
@@ -446,21 +491,117 @@ void TestAccessibility::calendarControls()
                           QStringLiteral("Год %1").arg(QAccessible::SpinBox)}));
 }
 
+void TestAccessibility::calendarDays()
+{
+    auto found = std::make_shared<QStringList>();
+    inDialog(form->Button7, [found](QWidget *window) {
+        const QList<QAccessibleInterface *> tables = findTables(accessible(window));
+        QAccessibleTableInterface *table
+            = tables.size() == 1 ? tables[0]->tableInterface() : nullptr;
+        if (!table || table->rowCount() != 7 || table->columnCount() != 7) {
+            found->append(QStringLiteral("%1 tables of cells").arg(tables.size()));
+            return;
+        }
+        *found << tables[0]->text(QAccessible::Name);
+        // The row of day names, then six weeks, row by row.
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 7; ++column)
+                *found << table->cellAt(row, column)->text(QAccessible::Name);
+        }
+        const QList<QAccessibleInterface *> selected = table->selectedCells();
+        *found << (selected.size() == 1 ? selected[0]->text(QAccessible::Name) : "no one day");
+        // Moving by keyboard moves the focus to the next day; turning the page renames the grid.
+        auto *grid = static_cast<QWidget *>(tables[0]->object());
+        QTest::keyClick(grid, Qt::Key_Right);
+        *found << lastEventText(QAccessible::Focus, grid);
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        *found << lastEventText(QAccessible::NameChanged, grid);
+    });
+    QVERIFY2(found->size() == 1 + 49 + 3, qPrintable(found->join(u'|')));
+
+    const QLocale locale;
+    const auto dayName = [&locale](const QDate &day) {
+        const QString date = locale.toString(day, QLocale::LongFormat);
+        return day.month() == 1 ? date : date + ", соседний месяц";
+    };
+    QCOMPARE(found->at(0), locale.standaloneMonthName(1) + " 2015");
+    // Every day of the week heads one column.
+    QStringList heads = found->mid(1, 7);
+    QStringList week;
+    for (int day = 1; day <= 7; ++day)
+        week << locale.dayName(day, QLocale::LongFormat);
+    heads.sort();
+    week.sort();
+    QCOMPARE(heads, week);
+    // The days follow one another from a day of December, January whole, to a day of February.
+    const QStringList days = found->mid(8, 42);
+    const qsizetype first = days.indexOf(dayName(QDate(2015, 1, 1)));
+    QVERIFY(first > 0 && first <= 7);
+    for (qsizetype i = 0; i < days.size(); ++i)
+        QCOMPARE(days[i], dayName(QDate(2015, 1, 1).addDays(i - first)));
+    QCOMPARE(found->at(50), dayName(QDate(2015, 1, 28)));
+    QCOMPARE(found->at(51), dayName(QDate(2015, 1, 29)));
+    QCOMPARE(found->at(52), locale.standaloneMonthName(2) + " 2015");
+}
+
+void TestAccessibility::colorGrids()
+{
+    auto found = std::make_shared<QStringList>();
+    inDialog(form->Button5, [found](QWidget *window) {
+        for (QAccessibleInterface *grid : findTables(accessible(window))) {
+            QAccessibleTableInterface *table = grid->tableInterface();
+            *found << QStringLiteral("%1: %2 x %3")
+                          .arg(grid->text(QAccessible::Name))
+                          .arg(table->rowCount())
+                          .arg(table->columnCount());
+            QStringList boxes;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                for (int column = 0; column < table->columnCount(); ++column)
+                    boxes << table->cellAt(row, column)->text(QAccessible::Name);
+            }
+            *found << boxes.join(u' ');
+            // The keyboard moves the focus from box to box.
+            auto *widget = static_cast<QWidget *>(grid->object());
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Right);
+            *found << lastEventText(QAccessible::Focus, widget);
+        }
+    });
+
+    QStringList standard;
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 8; ++column)
+            standard << QColorDialog::standardColor(row + column * 6).name().toUpper();
+    }
+    // The custom boxes read along the rows as the stored list gives them: ColorA to ColorH above,
+    // ColorI to ColorP below.
+    const QString custom = "#000000 #800000 #008000 #808000 #000080 #800080 #008080 #808080 "
+                           "#C0C0C0 #FF0000 #00FF00 #FFFF00 #0000FF #FF00FF #00FFFF #FFFFFF";
+    QCOMPARE(*found,
+             QStringList({QColorDialog::tr("&Basic colors").remove(u'&') + ": 6 x 8",
+                          standard.join(u' '), standard[1],
+                          QColorDialog::tr("&Custom colors").remove(u'&') + ": 2 x 8", custom,
+                          "#800000"}));
+}
+
 void TestAccessibility::messageBoxFocus_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("firstButton");
+    // The names of the pictures a screen reader finds in the box.
+    QTest::addColumn<QStringList>("pictures");
 
     QTest::newRow("ShowMessage") << "message"
-                                 << "OK";
+                                 << "OK" << QStringList();
     QTest::newRow("error box") << "error"
-                               << "OK";
+                               << "OK" << QStringList{"Error"};
 }
 
 void TestAccessibility::messageBoxFocus()
 {
     QFETCH(QString, box);
     auto focused = std::make_shared<QString>(QStringLiteral("no box opened"));
+    auto pictures = std::make_shared<QStringList>();
     auto done = std::make_shared<bool>(false);
     Modal::whenOpen([=](QWidget *window) {
         auto *messageBox = qobject_cast<QMessageBox *>(window);
@@ -470,6 +611,11 @@ void TestAccessibility::messageBoxFocus()
             *focused = !first                         ? QStringLiteral("not the first button")
                 : !accessible(focus)->state().focused ? QStringLiteral("not focused to AT")
                                                       : accessible(focus)->text(QAccessible::Name);
+            for (QAccessibleInterface *picture :
+                 findRole(accessible(window), QAccessible::Graphic)) {
+                if (!picture->state().invisible)
+                    pictures->append(picture->text(QAccessible::Name));
+            }
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         *done = true;
@@ -482,6 +628,7 @@ void TestAccessibility::messageBoxFocus()
     }
     QTRY_VERIFY(*done);
     QTEST(*focused, "firstButton");
+    QTEST(*pictures, "pictures");
 }
 
 PLATFORM_TEST_MAIN(TestAccessibility)

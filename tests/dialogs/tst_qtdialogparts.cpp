@@ -7,6 +7,7 @@
 
 #include <QCalendarWidget>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <memory>
 
 class TestQtDialogParts : public QObject
@@ -30,6 +31,8 @@ std::unique_ptr<QWidget> newOwner(const QByteArray &ownerClass)
     }
     if (ownerClass == "QCalendarWidget")
         return std::make_unique<QCalendarWidget>();
+    if (ownerClass == "QMessageBox")
+        return std::make_unique<QMessageBox>(QMessageBox::Critical, QString(), QString());
     return nullptr;
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "errorbox.h"
 
+#include "dialogs/qtdialogparts.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +33,24 @@ private:
     QPointer<QWidget> m_control;
 };
 
+// What a box's icon stands for, as screen readers read it.
+QString iconName(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Information:
+        return QStringLiteral("Information");
+    case QMessageBox::Warning:
+        return QStringLiteral("Warning");
+    case QMessageBox::Critical:
+        return QStringLiteral("Error");
+    case QMessageBox::Question:
+        return QStringLiteral("Question");
+    case QMessageBox::NoIcon:
+        break;
+    }
+    return {};
+}
+
 std::unique_ptr<QMessageBox> newBox(QMessageBox::Icon icon, const QString &title,
                                     const QString &text)
 {
@@ -37,6 +58,10 @@ std::unique_ptr<QMessageBox> newBox(QMessageBox::Icon icon, const QString &title
                                              QApplication::activeWindow());
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
+    if (icon != QMessageBox::NoIcon) {
+        if (auto *picture = findQtDialogPart<QLabel>(box.get(), QtDialogParts::messageBoxIcon))
+            picture->setAccessibleName(iconName(icon));
+    }
     return box;
 }
 

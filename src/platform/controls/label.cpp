@@ -1,9 +1,40 @@
 // SPDX-License-Identifier: MIT
 #include "label.h"
 
+#include <QAccessibleWidget>
+
+namespace {
+
+// The heading of a window: its text is its name.
+class HeadingAccessible : public QAccessibleWidget
+{
+public:
+    explicit HeadingAccessible(TLabel *label)
+        : QAccessibleWidget(label, QAccessible::Heading)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const TLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *labelAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TLabel"))
+        return new HeadingAccessible(static_cast<TLabel *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TLabel::TLabel(QWidget *parent)
     : QLabel(parent)
 {
+    [[maybe_unused]] static const bool installed
+        = (QAccessible::installFactory(labelAccessible), true);
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -5,7 +5,8 @@
 
 #include <QLabel>
 
-// A one-line transparent heading that takes the size of its text in its own font.
+// A one-line transparent heading that takes the size of its text in its own font. Screen readers
+// read it as a heading.
 class TLabel : public QLabel
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calendarwindow.h"
 
+#include "dialogs/calendaraccessible.h"
 #include "dialogs/qtdialogparts.h"
 
 #include <QAbstractItemView>
@@ -33,8 +34,10 @@ CalendarWindow::CalendarWindow(const QString &title, const QDate &date, const QS
     : QDialog(owner,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::MSWindowsFixedSizeDialogHint)
-    , m_calendar(new QCalendarWidget(this))
 {
+    // Before the calendar exists, so that screen readers never see its day grid unnamed.
+    InstallCalendarAccessibility();
+    m_calendar = new QCalendarWidget(this);
     setWindowTitle(title);
 
     m_calendar->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
@@ -78,6 +81,8 @@ CalendarWindow::CalendarWindow(const QString &title, const QDate &date, const QS
     // Enter in the day grid, or a date typed into the calendar.
     connect(m_calendar, &QCalendarWidget::activated, this, &CalendarWindow::acceptDay);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) { m_clickedDay = day; });
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this,
+            [this] { AnnounceCalendarPage(m_calendar); });
 
     if (auto *grid
         = findQtDialogPart<QAbstractItemView>(m_calendar, QtDialogParts::calendarDayGrid)) {

@@ -27,7 +27,7 @@ protected:
 private:
     void acceptDay(QDate day);
 
-    QCalendarWidget *m_calendar;
+    QCalendarWidget *m_calendar = nullptr;
     QWidget *m_dayView = nullptr;
     QDate m_chosen;
     // The day the last click in the day grid landed on, as it was when clicked: a click on a day

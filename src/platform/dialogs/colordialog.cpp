@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "colordialog.h"
 
+#include "dialogs/colorgridaccessible.h"
 #include "dialogs/dialogowner.h"
 
 #include <QApplication>
@@ -74,13 +75,14 @@ bool TColorDialog::Execute()
     // Qt numbers its boxes down each column of its two rows; ColorA to ColorP read along the
     // rows, the first eight in the top row.
     const std::array<QColor, customBoxCount> boxes = customBoxes(CustomColors);
-    constexpr int rows = 2;
-    constexpr int columns = customBoxCount / rows;
+    constexpr int columns = ColorGridColumns;
+    constexpr int rows = customBoxCount / columns;
     for (int i = 0; i < customBoxCount; ++i)
         QColorDialog::setCustomColor(i % columns * rows + i / columns, boxes[i]);
 
     QColorDialog dialog(DialogOwner(this));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    MakeColorGridsAccessible(&dialog);
     const QColor initial = ColorToQColor(Color, dialog.palette());
     dialog.setCurrentColor(initial.isValid() ? initial : QColor(Qt::black));
     if (dialog.exec() != QDialog::Accepted)

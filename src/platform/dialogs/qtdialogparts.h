@@ -5,7 +5,8 @@
 #include <array>
 
 // Qt's widget dialogs are built of children that Qt names but does not document: the file
-// dialog's name field and its splitter, the calendar's day grid and the controls of its title.
+// dialog's name field and its splitter, the calendar's day grid and the controls of its title,
+// the message box's icon.
 // Every reach into one goes through here, so that a Qt that renames one is found in one place, by
 // name (a test checks every part below against the Qt we build with).
 struct QtDialogPart
@@ -26,8 +27,10 @@ inline constexpr QtDialogPart calendarNextMonth{"QCalendarWidget", "QToolButton"
                                                 "qt_calendar_nextmonth"};
 inline constexpr QtDialogPart calendarYearEdit{"QCalendarWidget", "QSpinBox",
                                                "qt_calendar_yearedit"};
+inline constexpr QtDialogPart messageBoxIcon{"QMessageBox", "QLabel", "qt_msgboxex_icon_label"};
 inline constexpr std::array all{fileNameEdit,          fileSplitter,      calendarDayGrid,
-                                calendarPreviousMonth, calendarNextMonth, calendarYearEdit};
+                                calendarPreviousMonth, calendarNextMonth, calendarYearEdit,
+                                messageBoxIcon};
 } // namespace QtDialogParts
 
 // The part inside `owner`, or nullptr, with a warning that names it, when this Qt has no such

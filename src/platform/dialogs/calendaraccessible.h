@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class QCalendarWidget;
+
+// Screen readers read a calendar's day grid as a table named after the month it shows: each day
+// by its full date in the calendar's locale, saying whether it lies in a neighbouring month, under
+// the row of day names that heads the columns. Installed once for the program, before the first
+// calendar is built.
+void InstallCalendarAccessibility();
+
+// Tells screen readers that `calendar` turned to another month, which renames its grid.
+void AnnounceCalendarPage(QCalendarWidget *calendar);
