@@ -5,6 +5,10 @@
 // process uses by then plus HEADROOM_BYTES, loads SOURCE into the text area as Открыть
 // текстовый файл does, and prints "loaded LENGTH" or "failed: MESSAGE", then "kept" when the
 // text area still holds the earlier text. Exit code 0 when it got that far, 2 otherwise.
+//   loadchild SOURCE HEADROOM_BYTES undo
+// loads SOURCE first, then limits the address space, then selects the whole text, deletes it,
+// undoes that, redoes it and undoes it again, printing "LENGTH" after each step or "failed:
+// MESSAGE" and what is left: the undo history must keep what was deleted without a copy.
 
 #include "application/application.h"
 #include "sysutils/exceptions.h"
@@ -34,11 +38,49 @@ qint64 addressSpace()
 
 } // namespace
 
+bool limitAddressSpace(qint64 headroom)
+{
+    const qint64 used = addressSpace();
+    const rlimit limit{rlim_t(used + headroom), rlim_t(used + headroom)};
+    if (used < 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
+        say(QStringLiteral("cannot limit the address space"));
+        return false;
+    }
+    return true;
+}
+
+// Delete all, undo, redo, undo, under the limit.
+int undoWholeText(TMemo *memo, const QString &source, qint64 headroom)
+{
+    try {
+        memo->Lines->LoadFromFile(source);
+    } catch (const Exception &e) {
+        say(QStringLiteral("cannot load: ") + e.Message);
+        return 2;
+    }
+    if (!limitAddressSpace(headroom))
+        return 2;
+    try {
+        memo->selectAll();
+        memo->deleteSelection();
+        say(QString::number(memo->store().size()));
+        memo->undo();
+        say(QString::number(memo->store().size()));
+        memo->redo();
+        say(QString::number(memo->store().size()));
+        memo->undo();
+        say(QString::number(memo->store().size()));
+    } catch (const std::bad_alloc &) {
+        say(QStringLiteral("failed: out of memory, %1 left").arg(memo->store().size()));
+    }
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
-    if (argc != 3) {
-        say(QStringLiteral("usage: loadchild SOURCE HEADROOM_BYTES"));
+    if (argc != 3 && !(argc == 4 && QByteArray(argv[3]) == "undo")) {
+        say(QStringLiteral("usage: loadchild SOURCE HEADROOM_BYTES [undo]"));
         return 2;
     }
     const QString source = QString::fromLocal8Bit(argv[1]);
@@ -53,12 +95,10 @@ int main(int argc, char *argv[])
         say(QStringLiteral("cannot start: ") + e.Message);
         return 2;
     }
-    const qint64 used = addressSpace();
-    const rlimit limit{rlim_t(used + headroom), rlim_t(used + headroom)};
-    if (used < 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
-        say(QStringLiteral("cannot limit the address space"));
+    if (argc == 4)
+        return undoWholeText(L4_5_Tulimov_Form1->Memo1, source, headroom);
+    if (!limitAddressSpace(headroom))
         return 2;
-    }
 
     TMemoLines *lines = L4_5_Tulimov_Form1->Memo1->Lines;
     try {

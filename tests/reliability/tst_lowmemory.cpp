@@ -5,8 +5,9 @@
 #include <QTest>
 
 // A text file too big for the memory the program may have: the load fails with a message that
-// names the file, the program goes on, and the text area holds what it held before. Run in a
-// child process under a limit on its address space.
+// names the file, the program goes on, and the text area holds what it held before. Deleting
+// and undoing a whole text takes no memory of the text's size. Run in a child process under a
+// limit on its address space.
 class TestLowMemory : public QObject
 {
     Q_OBJECT
@@ -14,7 +15,41 @@ class TestLowMemory : public QObject
 private slots:
     void loadUnderAnAddressSpaceLimit_data();
     void loadUnderAnAddressSpaceLimit();
+    void undoOfAWholeTextUnderALimit();
+
+private:
+    // A file of `size` bytes of lines in the temporary folder.
+    QString writeLines(qint64 size);
+    QStringList runChild(const QStringList &arguments);
+
+    QTemporaryDir m_dir;
 };
+
+QString TestLowMemory::writeLines(qint64 size)
+{
+    const QString source = m_dir.filePath("big.txt");
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(source));
+    const QByteArray line = QByteArray("Строка текста, a line of text.\r\n").repeated(32);
+    for (qint64 written = 0; written < size; written += line.size()) {
+        if (file.write(line) != line.size())
+            qFatal("cannot write %s", qPrintable(source));
+    }
+    return source;
+}
+
+// What the child said, line by line; empty when it did not end as it should.
+QStringList TestLowMemory::runChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/loadchild"), arguments);
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit
+        || child.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
 
 void TestLowMemory::loadUnderAnAddressSpaceLimit_data()
 {
@@ -35,26 +70,10 @@ void TestLowMemory::loadUnderAnAddressSpaceLimit()
     QFETCH(qint64, headroom);
     QFETCH(bool, fits);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString source = dir.filePath("big.txt");
-    {
-        QFile file(source);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray line = QByteArray("Строка текста, a line of text.\r\n").repeated(32);
-        for (qint64 written = 0; written < fileSize; written += line.size())
-            QCOMPARE(file.write(line), line.size());
-    }
-
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/loadchild"),
-                {source, QString::number(headroom)});
-    QVERIFY(child.waitForFinished(120000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
-    const QStringList said
-        = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(m_dir.isValid());
+    const QString source = writeLines(fileSize);
+    const QStringList said = runChild({source, QString::number(headroom)});
+    QVERIFY(!said.isEmpty());
     if (fits) {
         QCOMPARE(said.value(0).section(u' ', 0, 0), QString("loaded"));
         QVERIFY(said.value(0).section(u' ', 1).toLongLong() > fileSize / 2);
@@ -63,6 +82,22 @@ void TestLowMemory::loadUnderAnAddressSpaceLimit()
                  (QStringList{QString("failed: Not enough memory to open file \"%1\"").arg(source),
                               "kept"}));
     }
+}
+
+// A 64 MB text deleted and brought back with 16 MB to spare: the history keeps the chunks the
+// text was in, not a copy.
+void TestLowMemory::undoOfAWholeTextUnderALimit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves far more address space than any limit here leaves");
+#endif
+    QVERIFY(m_dir.isValid());
+    const QString source = writeLines(qint64(64) << 20);
+    const QStringList said = runChild({source, QString::number(16 << 20), "undo"});
+    const QString length = said.value(1);
+    QVERIFY2(length.toLongLong() > (qint64(64) << 20) / 2,
+             qPrintable(said.join(QStringLiteral("; "))));
+    QCOMPARE(said, (QStringList{"0", length, "0", length}));
 }
 
 QTEST_GUILESS_MAIN(TestLowMemory)

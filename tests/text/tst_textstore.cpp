@@ -280,21 +280,44 @@ void TestTextStore::randomEdits()
     TextStore store = builder.take();
     compare(store, model, random);
 
+    // Mostly typing-sized, now and then several chunks.
+    const auto randomLength = [&random] {
+        return random.bounded(8) == 0 ? random.bounded(1, 9000) : random.bounded(1, 4);
+    };
     for (int round = 0; round < 600; ++round) {
         const qsizetype position = random.bounded(model.size() + 1);
-        if (random.bounded(2) == 0 || model.isEmpty()) {
-            // Mostly typing-sized, now and then pastes of several chunks.
-            const QString text = randomText(random.bounded(8) == 0 ? random.bounded(1, 9000)
-                                                                   : random.bounded(1, 4));
+        const int kind = model.isEmpty() ? 0 : random.bounded(3);
+        if (kind == 0) {
+            const QString text = randomText(randomLength());
             store.insert(position, text);
             modelInsert(model, position, text);
-        } else {
-            const qsizetype to = std::min(
-                model.size(),
-                position
-                    + (random.bounded(8) == 0 ? random.bounded(1, 9000) : random.bounded(1, 4)));
+        } else if (kind == 1) {
+            const qsizetype to = std::min(model.size(), position + randomLength());
             store.remove(position, to);
             modelRemove(model, position, to);
+        } else {
+            // A text taken out in two parts, joined again as the undo history joins them, and put
+            // in elsewhere.
+            TextStore parts[2];
+            QString taken[2];
+            for (int i = 0; i < 2; ++i) {
+                const qsizetype to = std::min(model.size(), position + randomLength());
+                taken[i] = canonical(QStringView(model).sliced(position, to - position));
+                parts[i] = store.take(position, to);
+                modelRemove(model, position, to);
+                QCOMPARE(parts[i].text(0, parts[i].size()), taken[i]);
+            }
+            if (random.bounded(2) == 0) {
+                parts[0].append(std::move(parts[1]));
+            } else {
+                parts[1].prepend(std::move(parts[0]));
+                parts[0] = std::move(parts[1]);
+            }
+            compare(parts[0], taken[0] + taken[1], random);
+            const qsizetype to = random.bounded(model.size() + 1);
+            store.insert(to, std::move(parts[0]));
+            modelInsert(model, to, taken[0] + taken[1]);
+            QCOMPARE(parts[0].size(), 0);
         }
         if (round % 50 == 0 || model.size() < 100)
             compare(store, model, random);
@@ -361,20 +384,38 @@ void TestTextStore::builderPiecesCutInsideCharacters()
     }
 }
 
+enum class StoreEdit { Insert, Remove, Take, PutIn };
+Q_DECLARE_METATYPE(StoreEdit)
+
 void TestTextStore::editsOutOfMemoryLeaveTheText_data()
 {
+    QTest::addColumn<StoreEdit>("edit");
     QTest::addColumn<qsizetype>("from");
     QTest::addColumn<qsizetype>("to");
-    QTest::addColumn<QString>("text"); // inserted at `from` when not empty, else [from, to) removed
+    QTest::addColumn<QString>("text"); // inserted, or put in as a store of its own, at `from`
 
-    QTest::newRow("typed character") << qsizetype(5000) << qsizetype(5000) << QString("x");
-    QTest::newRow("pasted chunks") << qsizetype(100) << qsizetype(100) << QString(20000, u'ж');
-    QTest::newRow("removed across chunks") << qsizetype(1000) << qsizetype(30000) << QString();
-    QTest::newRow("removed from inside a pair") << qsizetype(8) << qsizetype(10) << QString();
+    const QString pasted(20000, u'ж');
+    QTest::newRow("typed character")
+        << StoreEdit::Insert << qsizetype(5000) << qsizetype(5000) << QString("x");
+    QTest::newRow("pasted chunks")
+        << StoreEdit::Insert << qsizetype(100) << qsizetype(100) << pasted;
+    QTest::newRow("removed across chunks")
+        << StoreEdit::Remove << qsizetype(1000) << qsizetype(30000) << QString();
+    QTest::newRow("removed from inside a pair")
+        << StoreEdit::Remove << qsizetype(8) << qsizetype(10) << QString();
+    QTest::newRow("taken across chunks")
+        << StoreEdit::Take << qsizetype(1000) << qsizetype(30000) << QString();
+    QTest::newRow("taken within a chunk")
+        << StoreEdit::Take << qsizetype(8) << qsizetype(12) << QString();
+    QTest::newRow("chunks put in")
+        << StoreEdit::PutIn << qsizetype(100) << qsizetype(100) << pasted;
+    QTest::newRow("a chunk put in")
+        << StoreEdit::PutIn << qsizetype(100) << qsizetype(100) << QString("xyz");
 }
 
 void TestTextStore::editsOutOfMemoryLeaveTheText()
 {
+    QFETCH(StoreEdit, edit);
     QFETCH(qsizetype, from);
     QFETCH(qsizetype, to);
     QFETCH(QString, text);
@@ -382,16 +423,28 @@ void TestTextStore::editsOutOfMemoryLeaveTheText()
     const QString initial = QStringLiteral(u"строка \U0001F600 line\n").repeated(3000);
     TextStore store;
     store.insert(0, initial);
+    TextStore other;
+    other.insert(0, text);
     // Failing at each allocation in turn, until the edit needs no more.
     int allowed = 0;
     for (;; ++allowed) {
         allocationsBeforeFailure = allowed;
         bool failed = false;
         try {
-            if (text.isEmpty())
-                store.remove(from, to);
-            else
+            switch (edit) {
+            case StoreEdit::Insert:
                 store.insert(from, text);
+                break;
+            case StoreEdit::Remove:
+                store.remove(from, to);
+                break;
+            case StoreEdit::Take:
+                other = store.take(from, to);
+                break;
+            case StoreEdit::PutIn:
+                store.insert(from, std::move(other));
+                break;
+            }
         } catch (const std::bad_alloc &) {
             failed = true;
         }
@@ -401,14 +454,20 @@ void TestTextStore::editsOutOfMemoryLeaveTheText()
         QCOMPARE(store.size(), initial.size());
         QCOMPARE(store.lineCount(), 3001);
         QVERIFY(store.text(0, store.size()) == initial);
+        QVERIFY(other.text(0, other.size()) == text);
     }
     QVERIFY(allowed > 0); // the edit did meet a failure
     QString expected = initial;
-    if (text.isEmpty())
+    if (edit == StoreEdit::Remove || edit == StoreEdit::Take)
         modelRemove(expected, from, to);
     else
         modelInsert(expected, from, text);
     QVERIFY(store.text(0, store.size()) == expected);
+    if (edit == StoreEdit::Take)
+        QCOMPARE(other.text(0, other.size()),
+                 canonical(QStringView(initial).sliced(from, to - from)));
+    else if (edit == StoreEdit::PutIn)
+        QCOMPARE(other.size(), 0);
 }
 
 void TestTextStore::movedAndSwapped()

@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 TextArea::TextArea(QWidget *parent)
     : QAbstractScrollArea(parent)
@@ -99,30 +100,52 @@ void TextArea::setWordWrap(bool on)
 void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
                     bool record)
 {
-    const QString removed = m_store.text(from, to);
-    m_layouts.aboutToChange(from, to, text.count(u'\n'));
+    TextStore added(m_store.chunkBytes());
+    added.insert(0, text);
+    // What is removed is kept only for the history, or for a screen reader that hears it.
+    const bool told = AnnouncesCharacters(to - from);
+    TextStore removed = putText(from, to, std::move(added), record || told);
+    const QString removedText = told ? removed.text(0, removed.size()) : QString();
+    if (record)
+        m_undo.record(TextEdit{from, text.size(), std::move(removed)}, kind);
+    edited(
+        from, to - from, [&removedText] { return removedText; }, text.size());
+}
+
+TextStore TextArea::putText(qsizetype from, qsizetype to, TextStore &&text, bool keepRemoved)
+{
+    m_layouts.aboutToChange(from, to, text.lineCount() - 1);
+    bool inserted = false;
     try {
         // Inserting first keeps the text whole should the removal fail.
-        m_store.insert(to, text);
+        m_store.insert(to, std::move(text));
+        inserted = true;
+        if (keepRemoved)
+            return m_store.take(from, to);
         m_store.remove(from, to);
+        return TextStore(m_store.chunkBytes());
     } catch (...) {
         m_layouts.clear();
+        // The history's positions no longer fit a text that took in more than it recorded.
+        if (inserted)
+            m_undo.clear();
         viewport()->update();
         throw;
     }
-    if (record)
-        m_undo.record(TextEdit{from, removed, text.toString()}, kind);
+}
 
+void TextArea::edited(qsizetype from, qsizetype removed,
+                      const std::function<QString()> &removedText, qsizetype added)
+{
     // The view keeps its place in the text.
     if (m_top > from)
-        m_top = m_top >= to ? m_top + text.size() - (to - from) : from;
+        m_top = m_top >= from + removed ? m_top + added - removed : from;
     m_top = m_layouts.rowAt(m_top).start;
 
     const bool hadSelection = hasSelection();
-    AnnounceTextChange(
-        this, from, removed.size(), [&removed] { return removed; }, text.size(),
-        [text] { return text.toString(); });
-    m_caret.set(from + text.size(), from + text.size());
+    AnnounceTextChange(this, from, removed, removedText, added,
+                       [this, from, added] { return m_store.text(from, from + added); });
+    m_caret.set(from + added, from + added);
     if (hadSelection)
         AnnounceSelection(this, cursorPosition(), cursorPosition(), cursorPosition());
     emit textChanged();
@@ -131,14 +154,28 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
     caretMoved();
 }
 
-void TextArea::applyUndoStep(const std::vector<TextEdit> &edits, bool forward)
+void TextArea::applyUndoStep(std::span<TextEdit> edits, bool forward)
 {
-    if (forward) {
-        for (const TextEdit &e : edits)
-            edit(e.position, e.position + e.removed.size(), e.added, {}, false);
-    } else {
-        for (auto e = edits.rbegin(); e != edits.rend(); ++e)
-            edit(e->position, e->position + e->added.size(), e->removed, {}, false);
+    // Each edit puts back the text it kept and keeps the text it takes out in its place.
+    const auto apply = [this](TextEdit &e) {
+        const qsizetype back = e.other.size();
+        e.other = putText(e.position, e.position + e.held, std::move(e.other), true);
+        edited(
+            e.position, std::exchange(e.held, back),
+            [&e] { return e.other.text(0, e.other.size()); }, back);
+    };
+    try {
+        if (forward) {
+            for (TextEdit &e : edits)
+                apply(e);
+        } else {
+            for (auto e = edits.rbegin(); e != edits.rend(); ++e)
+                apply(*e);
+        }
+    } catch (...) {
+        // A step half applied leaves the rest of the history without its text.
+        m_undo.clear();
+        throw;
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QBasicTimer>
 #include <QPoint>
 
+#include <functional>
+
 class QMenu;
 class QPainter;
 class QMimeData;
@@ -116,8 +118,14 @@ private:
     // (left after the new text), the undo history and accessibility.
     void edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
               bool record = true);
+    // The two halves of an edit: `text` goes in for [from, to), in the store and the layouts,
+    // handing back the text it replaced when `keepRemoved`; then the view, the caret and
+    // accessibility follow.
+    TextStore putText(qsizetype from, qsizetype to, TextStore &&text, bool keepRemoved);
+    void edited(qsizetype from, qsizetype removed, const std::function<QString()> &removedText,
+                qsizetype added);
     void insertTyped(const QString &text);
-    void applyUndoStep(const std::vector<TextEdit> &edits, bool forward);
+    void applyUndoStep(std::span<TextEdit> edits, bool forward);
     void moveCaret(TextCaret::Move move, bool select);
     void setCaret(qsizetype anchor, qsizetype position, bool atRowEnd = false);
     // Tells of a change of the caret or the selection, made by `change`.

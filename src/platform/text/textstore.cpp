@@ -180,6 +180,32 @@ struct TextStore::Node
         }
     }
 
+    // A tree owned until it is released, for the steps of an edit that may still fail.
+    struct Owned
+    {
+        explicit Owned(Node *tree = nullptr)
+            : root(tree)
+        {}
+        Owned(const Owned &) = delete;
+        Owned &operator=(const Owned &) = delete;
+        ~Owned() { destroyTree(root); }
+        Node *release() { return std::exchange(root, nullptr); }
+        Node *root;
+    };
+
+    static const Node *leftmost(const Node *node)
+    {
+        while (node->left)
+            node = node->left;
+        return node;
+    }
+    static const Node *rightmost(const Node *node)
+    {
+        while (node->right)
+            node = node->right;
+        return node;
+    }
+
     static qsizetype unitsOf(const Node *node) { return node ? node->totalUnits : 0; }
     static qsizetype breaksOf(const Node *node) { return node ? node->totalBreaks : 0; }
 
@@ -231,6 +257,42 @@ struct TextStore::Node
             after = node;
         }
         node->update();
+    }
+
+    // Splits off the first or the last chunk of a tree and destroys it.
+    static Node *dropFirst(Node *tree) noexcept
+    {
+        Node *first;
+        split(tree, leftmost(tree)->units, first, tree);
+        destroyTree(first);
+        return tree;
+    }
+    static Node *dropLast(Node *tree) noexcept
+    {
+        Node *last;
+        split(tree, tree->totalUnits - rightmost(tree)->units, tree, last);
+        destroyTree(last);
+        return tree;
+    }
+
+    // The text of `a`, then that of `b`; the chunks that meet become one when they fit in one.
+    static Node *join(Node *a, Node *b, qsizetype chunkBytes) noexcept
+    {
+        if (!a || !b)
+            return a ? a : b;
+        const Node *last = rightmost(a);
+        const Node *first = leftmost(b);
+        Node *joined = nullptr;
+        if (last->bytes + first->bytes <= chunkBytes) {
+            try {
+                joined = create(last->allBytes(), first->allBytes());
+            } catch (const std::bad_alloc &) {
+                // Apart, they still hold the text.
+            }
+        }
+        if (!joined)
+            return merge(a, b);
+        return merge(merge(dropLast(a), joined), dropFirst(b));
     }
 
     // The chunk holding `position` (the last chunk for the end of the text), and its start.
@@ -594,10 +656,23 @@ void TextStore::insert(qsizetype position, QStringView text)
 
 void TextStore::remove(qsizetype from, qsizetype to)
 {
+    cut(from, to, false);
+}
+
+TextStore TextStore::take(qsizetype from, qsizetype to)
+{
+    TextStore taken(m_chunkBytes);
+    taken.m_root = cut(from, to, true);
+    return taken;
+}
+
+// Removes [from, to); when `keep`, hands over the chunks of what it removed.
+TextStore::Node *TextStore::cut(qsizetype from, qsizetype to, bool keep)
+{
     from = std::max<qsizetype>(from, 0);
     to = std::min(to, size());
     if (from >= to)
-        return;
+        return nullptr;
     // What is left of the first and last chunks the range touches is rebuilt as new chunks.
     qsizetype firstStart, lastStart;
     const Node *first = Node::find(m_root, from, firstStart);
@@ -616,7 +691,114 @@ void TextStore::remove(qsizetype from, qsizetype to)
     builder.append(last->bytesOf(rest, last->bytes));
     if (span.next)
         builder.append(span.next->allBytes());
-    Node::destroyTree(replaceChunks(span, builder.takeTree()));
+    Node::Owned rebuilt(builder.takeTree());
+
+    // Of what is taken, the parts of the chunks cut at its ends are copies; half a pair there
+    // has no UTF-8 of its own.
+    const bool headCut = from > firstStart;
+    const bool tailCut = to < lastStart + last->units;
+    const qsizetype headStart = head.byte + (head.insidePair ? 4 : 0);
+    const QByteArrayView headMark(head.insidePair ? "?" : "", head.insidePair ? 1 : 0);
+    const QByteArrayView tailMark(tail.insidePair ? "?" : "", tail.insidePair ? 1 : 0);
+    const auto copy = [this](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+        TextStoreBuilder part(m_chunkBytes);
+        part.append(a);
+        part.append(b);
+        part.append(c);
+        return part.takeTree();
+    };
+    Node::Owned takenHead, takenTail;
+    if (keep && first == last && (headCut || tailCut)) {
+        takenHead.root = copy(headMark, first->bytesOf(headStart, tail.byte), tailMark);
+    } else if (keep) {
+        if (headCut)
+            takenHead.root = copy(headMark, first->bytesOf(headStart, first->bytes), {});
+        if (tailCut)
+            takenTail.root = copy({}, last->bytesOf(0, tail.byte), tailMark);
+    }
+
+    Node *old = replaceChunks(span, rebuilt.release());
+    // The neighbour went into the rebuilt chunks, and so did the chunks cut.
+    if (span.previous)
+        old = Node::dropFirst(old);
+    if (span.next)
+        old = Node::dropLast(old);
+    if (!keep) {
+        Node::destroyTree(old);
+        return nullptr;
+    }
+    if (first == last && (headCut || tailCut)) {
+        Node::destroyTree(old);
+        return takenHead.release();
+    }
+    if (headCut)
+        old = Node::dropFirst(old);
+    if (tailCut)
+        old = Node::dropLast(old);
+    return Node::merge(Node::merge(takenHead.release(), old), takenTail.release());
+}
+
+void TextStore::insert(qsizetype position, TextStore &&text)
+{
+    if (!text.m_root)
+        return;
+    if (!m_root) {
+        std::swap(m_root, text.m_root);
+        return;
+    }
+    position = std::clamp<qsizetype>(position, 0, size());
+    qsizetype start;
+    const Node *chunk = Node::find(m_root, position, start);
+    const ChunkOffset offset = chunk->offsetOf(position - start);
+    const QByteArrayView before = chunk->bytesOf(0, offset.byte);
+    const QByteArrayView after
+        = chunk->bytesOf(offset.byte + (offset.insidePair ? 4 : 0), chunk->bytes);
+    const QByteArrayView mark(offset.insidePair ? "?" : "", offset.insidePair ? 1 : 0);
+    const Node *first = Node::leftmost(text.m_root);
+    const Node *last = Node::rightmost(text.m_root);
+    if (first == last) {
+        // A text of one chunk goes in as its bytes.
+        const Span span = spanOf(start, start + chunk->units, chunk->bytes + first->bytes);
+        TextStoreBuilder builder(m_chunkBytes);
+        if (span.previous)
+            builder.append(span.previous->allBytes());
+        builder.append(before);
+        builder.append(mark);
+        builder.append(first->allBytes());
+        builder.append(mark);
+        builder.append(after);
+        if (span.next)
+            builder.append(span.next->allBytes());
+        Node::destroyTree(replaceChunks(span, builder.takeTree()));
+        Node::destroyTree(std::exchange(text.m_root, nullptr));
+        return;
+    }
+    // The chunk it goes into is rebuilt in two: its part before with the text's first chunk, its
+    // part after with the text's last.
+    TextStoreBuilder left(m_chunkBytes);
+    left.append(before);
+    left.append(mark);
+    left.append(first->allBytes());
+    Node::Owned leftTree(left.takeTree());
+    TextStoreBuilder right(m_chunkBytes);
+    right.append(last->allBytes());
+    right.append(mark);
+    right.append(after);
+    Node::Owned rightTree(right.takeTree());
+    Node *middle = Node::dropLast(Node::dropFirst(std::exchange(text.m_root, nullptr)));
+    Node::destroyTree(
+        replaceChunks(Span{start, chunk->units},
+                      Node::merge(Node::merge(leftTree.release(), middle), rightTree.release())));
+}
+
+void TextStore::append(TextStore &&after) noexcept
+{
+    m_root = Node::join(m_root, std::exchange(after.m_root, nullptr), m_chunkBytes);
+}
+
+void TextStore::prepend(TextStore &&before) noexcept
+{
+    m_root = Node::join(std::exchange(before.m_root, nullptr), m_root, m_chunkBytes);
 }
 
 TextStoreBuilder::TextStoreBuilder(qsizetype chunkBytes)

@@ -48,6 +48,19 @@ public:
     void insert(qsizetype position, QStringView text);
     void remove(qsizetype from, qsizetype to);
 
+    // Texts move between stores as their chunks, which an undo history can keep as they are.
+    // take() removes [from, to) and hands it over as a store of its own, copying no more than the
+    // parts of the two chunks it cuts: the chunks between them move over. insert() moves another
+    // store's text in, leaving `text` empty: its chunks are relinked but for the two at its ends,
+    // rebuilt with the text around them (a text of one chunk is copied in). Both keep the stores
+    // unchanged when they throw. append() and prepend() put another store's text after or
+    // before this one's, joining the two chunks that meet when they fit in one; they never
+    // throw (short of memory, the two stay apart).
+    TextStore take(qsizetype from, qsizetype to);
+    void insert(qsizetype position, TextStore &&text);
+    void append(TextStore &&after) noexcept;
+    void prepend(TextStore &&before) noexcept;
+
     // The UTF-8 of [from, to) (breaks '\n'), in consecutive pieces, without a copy of the
     // whole: `visit(QByteArrayView piece)` is called in order. For saving and for copying.
     template<typename Visit>
@@ -69,6 +82,7 @@ private:
     void visitUtf8(qsizetype from, qsizetype to, PieceVisitor visitor, void *context) const;
     Span spanOf(qsizetype start, qsizetype end, qsizetype keptBytes) const;
     Node *replaceChunks(const Span &span, Node *chunks) noexcept;
+    Node *cut(qsizetype from, qsizetype to, bool keep);
 
     Node *m_root = nullptr; // no chunk for an empty text
     qsizetype m_chunkBytes;

@@ -1,30 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "textundo.h"
 
-bool TextUndoStack::merge(const TextEdit &edit, Kind kind)
+bool TextUndoStack::merge(TextEdit &edit, Kind kind)
 {
     if (m_done == 0 || m_done != qsizetype(m_steps.size()) || kind == Kind::Other)
         return false;
-    Step &last = m_steps.back();
-    if (last.kind != kind)
+    if (m_steps.back().kind != kind)
         return false;
-    TextEdit &previous = last.edits.back();
+    TextEdit &previous = m_edits.back();
     switch (kind) {
     case Kind::Typing:
-        if (!edit.removed.isEmpty() || edit.position != previous.position + previous.added.size())
+        if (edit.other.size() != 0 || edit.position != previous.position + previous.held)
             return false;
-        previous.added += edit.added;
+        previous.held += edit.held;
         return true;
     case Kind::Backspace:
-        if (!previous.added.isEmpty() || edit.position + edit.removed.size() != previous.position)
+        if (previous.held != 0 || edit.position + edit.other.size() != previous.position)
             return false;
         previous.position = edit.position;
-        previous.removed.prepend(edit.removed);
+        previous.other.prepend(std::move(edit.other));
         return true;
     case Kind::Delete:
-        if (!previous.added.isEmpty() || edit.position != previous.position)
+        if (previous.held != 0 || edit.position != previous.position)
             return false;
-        previous.removed += edit.removed;
+        previous.other.append(std::move(edit.other));
         return true;
     case Kind::Other:
         break;
@@ -32,12 +31,26 @@ bool TextUndoStack::merge(const TextEdit &edit, Kind kind)
     return false;
 }
 
+void TextUndoStack::dropRedo()
+{
+    if (m_done < qsizetype(m_steps.size())) {
+        m_edits.erase(m_edits.begin() + m_steps[m_done].first, m_edits.end());
+        m_steps.resize(m_done);
+    }
+}
+
 void TextUndoStack::record(TextEdit edit, Kind kind)
 {
     if (merge(edit, kind))
         return;
-    m_steps.resize(m_done);
-    m_steps.push_back(Step{{std::move(edit)}, kind});
+    dropRedo();
+    m_edits.push_back(std::move(edit));
+    try {
+        m_steps.push_back(Step{qsizetype(m_edits.size()) - 1, kind});
+    } catch (...) {
+        m_edits.pop_back();
+        throw;
+    }
     m_done = qsizetype(m_steps.size());
 }
 
@@ -47,22 +60,31 @@ void TextUndoStack::recordWithLast(TextEdit edit)
         record(std::move(edit), Kind::Other);
         return;
     }
-    m_steps.back().edits.push_back(std::move(edit));
+    m_edits.push_back(std::move(edit));
     m_steps.back().kind = Kind::Other;
 }
 
 void TextUndoStack::clear()
 {
+    m_edits.clear();
     m_steps.clear();
     m_done = 0;
 }
 
-const std::vector<TextEdit> &TextUndoStack::takeUndo()
+std::span<TextEdit> TextUndoStack::editsOf(qsizetype step)
 {
-    return m_steps[--m_done].edits;
+    const qsizetype end = step + 1 < qsizetype(m_steps.size()) ? m_steps[step + 1].first
+                                                               : qsizetype(m_edits.size());
+    return std::span<TextEdit>(m_edits).subspan(size_t(m_steps[step].first),
+                                                size_t(end - m_steps[step].first));
 }
 
-const std::vector<TextEdit> &TextUndoStack::takeRedo()
+std::span<TextEdit> TextUndoStack::takeUndo()
 {
-    return m_steps[m_done++].edits;
+    return editsOf(--m_done);
+}
+
+std::span<TextEdit> TextUndoStack::takeRedo()
+{
+    return editsOf(m_done++);
 }
