@@ -59,6 +59,10 @@ void TestMemoLines::roundTrips_data()
     while (longLine.size() < (10 << 20))
         longLine += "длинная_строка_without_spaces_";
 
+    // A save is written a megabyte at a time: this line's break is the first byte that does not
+    // fit.
+    const QByteArray edgeLine = QByteArray((1 << 20) - 1, 'x') + "\r\nnext";
+
     // clang-format off
     QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << 2 << QByteArray("one\r\ntwo\r\n");
     QTest::newRow("LF") << QByteArray("one\ntwo\n") << 2 << QByteArray("one\r\ntwo\r\n");
@@ -73,6 +77,7 @@ void TestMemoLines::roundTrips_data()
     QTest::newRow("no final break") << QByteArray("last line") << 1 << QByteArray("last line");
     QTest::newRow("breaks at both ends") << QByteArray("\r\nmiddle\r\n") << 2 << QByteArray("\r\nmiddle\r\n");
     QTest::newRow("10 MB line") << longLine << 1 << longLine;
+    QTest::newRow("a line up to the save's buffer edge") << edgeLine << 2 << edgeLine;
     QTest::newRow("10 MB line between lines") << "top\r\n" + longLine + "\r\nend" << 3 << "top\r\n" + longLine + "\r\nend";
     // clang-format on
 }

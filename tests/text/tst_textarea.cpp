@@ -236,6 +236,14 @@ void TestTextArea::undoRedo_data()
         << "one two|" << QStringList{"Ctrl+Backspace", "Ctrl+Z"} << "one two|";
     QTest::newRow("Deletes across lines")
         << "a|\nb" << QStringList{"Del", "Del", "Ctrl+Z"} << "a\nb|";
+    QTest::newRow("undone, redone and undone again")
+        << "|abcdef" << QStringList{"Del", "Del", "Del", "Ctrl+Z", "Ctrl+Y", "Ctrl+Z"} << "abc|def";
+    QTest::newRow("a Delete after an undo is a step of its own")
+        << "|" << QStringList{":ab", "Home", "Del", "Ctrl+Z", "Left", "Del", "Ctrl+Z"} << "a|b";
+    QTest::newRow("typing after an undo is a step of its own")
+        << "|" << QStringList{":ab", "Return", ":cd", "Ctrl+Z", ":x", "Ctrl+Z"} << "ab\n|";
+    QTest::newRow("typing over a selection is a new step")
+        << "|d" << QStringList{":abc", "Shift+Right", ":X", "Ctrl+Z"} << "abcd|";
 }
 
 void TestTextArea::undoRedo()
