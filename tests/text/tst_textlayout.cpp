@@ -66,6 +66,7 @@ private slots:
     void longLineRows_data();
     void longLineRows();
     void rowsAfterEdits();
+    void rowsBelowAnEdit();
     void rowsUpwards();
     void onlyLineBreaksBreak();
 };
@@ -122,6 +123,48 @@ void TestTextLayout::rowsAfterEdits()
     store.insert(at, u"\n");
     QCOMPARE(cachedRows(cache, 0), wholeLineRows(line.left(at), QFont()));
     QCOMPARE(cachedRows(cache, at + 1), wholeLineRows(line.mid(at), QFont()));
+}
+
+void TestTextLayout::rowsBelowAnEdit()
+{
+    // Long lines of different rows below the edited one, each learnt before the edit, keep the
+    // rows of their own text as the breaks above them come and go.
+    QRandomGenerator random(3);
+    QString text = QStringLiteral("top\n") + words(2000, random, u"abcdefghij") + u'\n'
+        + QString(9000, u'x') + u'\n' + words(1500, random, u"абвгдежзийклмн") + u'\n'
+        + words(2500, random, u"ab") + QStringLiteral("\nend");
+    TextStore store = storeOf(text);
+    TextLayoutCache cache(&store);
+    cache.setFont(QFont());
+    cache.setWidth(width);
+    auto check = [&] {
+        const QStringList lines = text.split(u'\n');
+        qsizetype lineStart = 0;
+        for (const QString &line : lines) {
+            if (cachedRows(cache, lineStart) != wholeLineRows(line, QFont()))
+                return false;
+            lineStart += line.size() + 1;
+        }
+        return true;
+    };
+    QVERIFY(check());
+    auto edit = [&](qsizetype from, qsizetype to, const QString &added) {
+        cache.aboutToChange(from, to, added.count(u'\n'));
+        store.insert(to, added);
+        store.remove(from, to);
+        text.replace(from, to - from, added);
+    };
+    edit(1, 1, QStringLiteral("\n")); // a typed line break
+    QVERIFY(check());
+    edit(1, 2, QString()); // and its removal
+    QVERIFY(check());
+    edit(2, 4, QStringLiteral("p\nsplit\n")); // two breaks for one
+    QVERIFY(check());
+    const qsizetype inLong = text.indexOf(u'\n', 20) + 5000; // inside the line of x
+    edit(inLong, inLong, QStringLiteral("\n"));
+    QVERIFY(check());
+    edit(3, text.indexOf(u'\n', 20) + 10, QString()); // lines joined into one
+    QVERIFY(check());
 }
 
 void TestTextLayout::rowsUpwards()

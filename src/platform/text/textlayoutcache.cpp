@@ -105,26 +105,25 @@ void TextLayoutCache::clear()
 
 void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype addedBreaks)
 {
-    m_layouts.clear();
-    if (m_longLines.isEmpty())
-        return;
     const qsizetype first = m_store->lineAt(from);
     const qsizetype offset = from - m_store->lineStart(first);
     const qsizetype last = m_store->lineAt(to);
     const qsizetype shift = addedBreaks - (last - first);
+    // A change of the head of a line may change its direction, and so every row of it.
+    const bool headChanged = offset < SegmentLength;
 
+    // Row starts decided by text before the edit still hold; lines after it only move.
     QHash<qsizetype, LineSegments> kept;
     for (auto it = m_longLines.begin(); it != m_longLines.end(); ++it) {
         if (it.key() < first) {
             kept.insert(it.key(), std::move(it.value()));
         } else if (it.key() == first) {
-            // Row starts decided by text before the edit still hold.
             LineSegments segments = std::move(it.value());
             auto stale = std::find_if(segments.starts.begin() + 1, segments.starts.end(),
                                       [&](const Checkpoint &c) { return c.dependsUntil > offset; });
             segments.starts.erase(stale, segments.starts.end());
             segments.finalSegment = -1;
-            if (offset < SegmentLength)
+            if (headChanged)
                 segments.direction = Qt::LayoutDirectionAuto;
             kept.insert(first, std::move(segments));
         } else if (it.key() > last) {
@@ -132,6 +131,22 @@ void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype adde
         }
     }
     m_longLines = std::move(kept);
+
+    // So do the layouts: only those of the text the edit touches go.
+    std::unordered_map<Key, Entry, KeyHash> layouts;
+    layouts.reserve(m_layouts.size());
+    for (auto &[key, e] : m_layouts) {
+        if (key.line < first) {
+            layouts.emplace(key, std::move(e));
+        } else if (key.line > last) {
+            layouts.emplace(Key{key.line + shift, key.segment}, std::move(e));
+        } else if (key.line == first && !e.final && !headChanged && e.end <= offset) {
+            const auto segments = m_longLines.constFind(first);
+            if (segments != m_longLines.cend() && key.segment < int(segments->starts.size()))
+                layouts.emplace(key, std::move(e));
+        }
+    }
+    m_layouts = std::move(layouts);
 }
 
 void TextLayoutCache::trim()
@@ -243,7 +258,7 @@ int TextLayoutCache::segmentAt(qsizetype line, qsizetype offset)
         std::unique_ptr<QTextLayout> layout = layOut(line, segment, &final);
         const LineSegments &now = segmentsOf(line);
         if (final || offset < now.starts.at(segment + 1).start) {
-            m_layouts[Key{line, segment}] = Entry{std::move(layout), final, ++m_clock};
+            m_layouts[Key{line, segment}] = entryOf(line, segment, std::move(layout), final);
             return segment;
         }
     }
@@ -259,13 +274,21 @@ int TextLayoutCache::lastSegment(qsizetype line)
     return segmentAt(line, m_store->lineLength(line));
 }
 
+TextLayoutCache::Entry TextLayoutCache::entryOf(qsizetype line, int segment,
+                                                std::unique_ptr<QTextLayout> layout, bool final)
+{
+    const qsizetype end = segmentStart(line, segment) + layout->text().size();
+    return Entry{std::move(layout), final, end, ++m_clock};
+}
+
 const TextLayoutCache::Entry &TextLayoutCache::entry(qsizetype line, int segment)
 {
     auto it = m_layouts.find(Key{line, segment});
     if (it == m_layouts.end()) {
         bool final = false;
         std::unique_ptr<QTextLayout> layout = layOut(line, segment, &final);
-        it = m_layouts.emplace(Key{line, segment}, Entry{std::move(layout), final, 0}).first;
+        it = m_layouts.emplace(Key{line, segment}, entryOf(line, segment, std::move(layout), final))
+                 .first;
     }
     it->second.used = ++m_clock;
     return it->second;

@@ -62,6 +62,7 @@ public:
     // Forgets everything laid out.
     void clear();
     // Told before the text changes: [from, to) becomes `added`, which holds `addedBreaks` breaks.
+    // What was laid out of the text before `from` is kept; the lines after `to` move.
     void aboutToChange(qsizetype from, qsizetype to, qsizetype addedBreaks);
     // Lets go of layouts not used lately; rows met before this are no longer valid.
     void trim();
@@ -93,6 +94,7 @@ private:
     {
         std::unique_ptr<QTextLayout> layout;
         bool final = false; // reaches the line's end
+        qsizetype end = 0; // of the text laid out, counted from the line's start
         quint64 used = 0;
     };
     struct Key
@@ -113,6 +115,7 @@ private:
     qsizetype segmentStart(qsizetype line, int segment) const;
     // Lays out segment `segment` of `line` (its start must be known), learning the next start.
     std::unique_ptr<QTextLayout> layOut(qsizetype line, int segment, bool *final);
+    Entry entryOf(qsizetype line, int segment, std::unique_ptr<QTextLayout> layout, bool final);
     const Entry &entry(qsizetype line, int segment);
     TextRow row(qsizetype line, int segment, int index);
     int rowCountOf(const Entry &entry) const;
