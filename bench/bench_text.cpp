@@ -5,12 +5,18 @@
 //           text and its first paint
 //   memory: peak memory growth of that load / the file's size
 //   long:   a 10 MB line, load and first paint, per byte / the 100 MB file's per byte
+//   idle:   the 10 MB line, from the command to the end of the work it leaves for idle time / to
+//           its first paint; a Ctrl+End pressed right after the first paint / once idle
+//   session: the CPU time of Ctrl+End, 200 typed characters, 50 PgUp and Ctrl+Home on the loaded
+//           100 MB text, each with its repaint and the event loop after it / the same session
+//           on a bare QPlainTextEdit holding the text
 //   1 GB:   a 1 GB file of the same lines, load and first paint / the 100 MB file's
 //   keys:   Ctrl+End, PgDn and a typed character at the end of the loaded 100 MB text, each
 //           with its repaint, sent to Memo1 as key events
 //   save:   Memo1->Lines->SaveToFile / fwrite of the same bytes (and fwrite with fdatasync, as
 //           the save does)
-// Run: bench_text [runs] [megabytes] [folder] [gigabyte: 0 or 1]   (headless:
+// Run: bench_text [runs] [megabytes] [folder] [gigabyte: 0 or 1]; BENCH_TEXT_ONLY=idle,session
+// (a list of open, long, idle, keys, session, save) leaves out the other figures.  (headless:
 // QT_QPA_PLATFORM=offscreen is the default; the files go to /dev/shm when there is one, so that
 // a disk's timing stays out, and are removed after)
 
@@ -22,11 +28,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -148,16 +156,143 @@ OpenFigures benchOpen(TMemo *memo, const QString &path, qsizetype lineBytes, int
     return {medianMs(ours), medianMs(bare)};
 }
 
-// A key press and its release sent to the text area, and the repaint it leads to.
-double keyMs(TMemo *memo, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
+// A key press and its release sent to an editor, and the repaint it leads to.
+void sendKey(QWidget *editor, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
 {
-    return timeMs([&] {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(memo, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QCoreApplication::sendEvent(memo, &release);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(editor, &release);
+    editor->repaint();
+}
+
+double keyMs(QWidget *editor, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
+{
+    return timeMs([&] { sendKey(editor, key, modifiers, text); });
+}
+
+// Runs the event loop until the program is idle, that is until a tenth of a second of it costs
+// less than 2 ms of CPU; returns when that quiet stretch began, in ms of `clock`.
+double waitForIdle(const QElapsedTimer &clock)
+{
+    for (;;) {
+        const double began = double(clock.nsecsElapsed()) / 1e6;
+        const double spent = cpuMs([] {
+            QEventLoop loop;
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+        });
+        if (spent < 2 || began > 120000)
+            return began;
+    }
+}
+
+struct IdleFigures
+{
+    double firstPaint = 0; // wall time, from the command to the first paint
+    double toIdle = 0; // and until idle
+    double cpu = 0; // CPU time until then
+    double end = 0; // a Ctrl+End right after the first paint
+    double endWhenIdle = 0; // and the same once idle
+};
+
+// The 10 MB line opened, timed to its first paint and to idle, and opened again and sent a
+// Ctrl+End at once. (A bare QPlainTextEdit lays out such a line whole, for minutes.)
+IdleFigures openToIdle(TMemo *memo, const QString &path)
+{
+    IdleFigures figures;
+    const auto open = [&] {
+        memo->Lines->SetText(QString());
         memo->repaint();
-    });
+        malloc_trim(0);
+    };
+    open();
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = processCpuMs();
+    memo->Lines->LoadFromFile(path);
+    memo->repaint();
+    figures.firstPaint = double(clock.nsecsElapsed()) / 1e6;
+    figures.toIdle = waitForIdle(clock);
+    // The quiet stretch itself is left out.
+    figures.cpu = processCpuMs() - cpu - 2;
+    keyMs(memo, Qt::Key_Home, Qt::ControlModifier);
+    figures.endWhenIdle = keyMs(memo, Qt::Key_End, Qt::ControlModifier);
+    open();
+    memo->Lines->LoadFromFile(path);
+    memo->repaint();
+    figures.end = keyMs(memo, Qt::Key_End, Qt::ControlModifier);
+    memo->Lines->SetText(QString());
+    return figures;
+}
+
+void benchLongLineIdle(TMemo *memo, const QString &path, int runs)
+{
+    std::vector<double> firstPaint, toIdle, cpu, end, endWhenIdle;
+    memo->setFocus();
+    for (int run = 0; run < runs; ++run) {
+        const IdleFigures figures = openToIdle(memo, path);
+        firstPaint.push_back(figures.firstPaint);
+        toIdle.push_back(figures.toIdle);
+        cpu.push_back(figures.cpu);
+        end.push_back(figures.end);
+        endWhenIdle.push_back(figures.endWhenIdle);
+    }
+    std::printf("idle    10 MB line without spaces: open to idle %8.1f ms (CPU %8.1f ms) / to the "
+                "first paint %8.1f ms  ratio %.1f  (aim: <= 1000 ms)\n",
+                medianMs(toIdle), medianMs(cpu), medianMs(firstPaint),
+                medianMs(toIdle) / medianMs(firstPaint));
+    std::printf("idle    10 MB line: Ctrl+End right after the first paint %8.2f ms / once idle "
+                "%8.2f ms  ratio %.1f  (aim: <= 50 ms)\n",
+                medianMs(end), medianMs(endWhenIdle), medianMs(end) / medianMs(endWhenIdle));
+}
+
+// Ctrl+End, 200 typed characters, 50 PgUp, Ctrl+Home, each with its repaint and what the event
+// loop does after it.
+void editingSession(QWidget *editor)
+{
+    const auto key = [editor](int k, Qt::KeyboardModifiers modifiers, const QString &text = {}) {
+        sendKey(editor, k, modifiers, text);
+        QCoreApplication::processEvents();
+    };
+    key(Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 200; ++i)
+        key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    for (int i = 0; i < 50; ++i)
+        key(Qt::Key_PageUp, Qt::NoModifier);
+    key(Qt::Key_Home, Qt::ControlModifier);
+}
+
+void benchSession(TMemo *memo, const QString &path, int runs)
+{
+    double bare = 0;
+    {
+        const QString text = QString::fromUtf8(readFile(path));
+        QPlainTextEdit editor;
+        editor.resize(memo->size());
+        editor.show();
+        editor.setPlainText(text);
+        editor.setFocus();
+        editor.repaint();
+        QElapsedTimer clock;
+        clock.start();
+        waitForIdle(clock);
+        bare = cpuMs([&] { editingSession(&editor); });
+    }
+    std::vector<double> ours;
+    for (int run = 0; run < runs; ++run) {
+        memo->Lines->LoadFromFile(path);
+        memo->setFocus();
+        memo->repaint();
+        QElapsedTimer clock;
+        clock.start();
+        waitForIdle(clock);
+        ours.push_back(cpuMs([&] { editingSession(memo); }));
+    }
+    memo->Lines->SetText(QString());
+    std::printf("session Ctrl+End, 200 characters, 50 PgUp, Ctrl+Home on the 100 MB text: CPU "
+                "%8.1f ms  bare %8.1f ms  ratio %.2f  (aim: <= 250 ms)\n",
+                medianMs(ours), bare, medianMs(ours) / bare);
 }
 
 void benchKeys(TMemo *memo, const QString &path, int runs)
@@ -227,7 +362,11 @@ int main(int argc, char *argv[])
     app.Initialize();
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const qsizetype megabytes = argc > 2 ? std::max(1, atoi(argv[2])) : 100;
-    const bool gigabyte = argc > 4 ? atoi(argv[4]) != 0 : true;
+    const QList<QByteArray> only = qgetenv("BENCH_TEXT_ONLY").split(',');
+    const auto wanted = [&only](const char *figure) {
+        return only == QList<QByteArray>{{}} || only.contains(figure);
+    };
+    const bool gigabyte = (argc > 4 ? atoi(argv[4]) != 0 : true) && wanted("open");
 
     // In memory where there is room: a disk's own timing would drown the figures.
     const QString folder = argc > 3                          ? QString::fromLocal8Bit(argv[3])
@@ -252,24 +391,35 @@ int main(int argc, char *argv[])
     const QString long56 = dir.filePath("lines56.txt");
     writeFile(long93, mixedLines(size, 93));
     writeFile(long56, mixedLines(size, 56));
-    const OpenFigures open93 = benchOpen(memo, long93, 93, runs);
-    benchOpen(memo, long56, 56, runs);
+    OpenFigures open93{};
+    if (wanted("open")) {
+        open93 = benchOpen(memo, long93, 93, runs);
+        benchOpen(memo, long56, 56, runs);
+    }
     QFile::remove(long56);
 
     // One line of 10 MB, per byte against the 100 MB file of 93-byte lines.
     const QString linePath = dir.filePath("one-line.txt");
     writeFile(linePath, oneLine(10 << 20));
-    std::vector<double> line;
-    for (int run = 0; run < runs; ++run)
-        line.push_back(openMs(memo, linePath));
+    if (wanted("long") && wanted("open")) {
+        std::vector<double> line;
+        for (int run = 0; run < runs; ++run)
+            line.push_back(openMs(memo, linePath));
+        const double perByte = medianMs(line) / double(10 << 20);
+        std::printf("long    10 MB line: load + paint %8.1f ms; per byte / the %lld MB file's per "
+                    "byte %.2f  (aim <= 2)\n",
+                    medianMs(line), qlonglong(megabytes), perByte / (open93.ours / double(size)));
+    }
+    if (wanted("idle"))
+        benchLongLineIdle(memo, linePath, runs);
     QFile::remove(linePath);
-    const double perByte = medianMs(line) / double(10 << 20);
-    std::printf("long    10 MB line: load + paint %8.1f ms; per byte / the %lld MB file's per "
-                "byte %.2f  (aim <= 2)\n",
-                medianMs(line), qlonglong(megabytes), perByte / (open93.ours / double(size)));
 
-    benchKeys(memo, long93, runs);
-    benchSave(memo, long93, dir.filePath("saved.txt"), runs);
+    if (wanted("keys"))
+        benchKeys(memo, long93, runs);
+    if (wanted("session"))
+        benchSession(memo, long93, runs);
+    if (wanted("save"))
+        benchSave(memo, long93, dir.filePath("saved.txt"), runs);
 
     if (gigabyte) {
         // Ten times the file, one run: a load in linear time takes ten times as long.

@@ -13,6 +13,10 @@ double medianMs(std::vector<double> samples);
 // How long `work` takes, in milliseconds.
 double timeMs(const std::function<void()> &work);
 
+// The CPU time the process's threads have used so far, and that `work` takes, in milliseconds.
+double processCpuMs();
+double cpuMs(const std::function<void()> &work);
+
 // The process's resident memory, in bytes, or -1 when it cannot be read.
 qint64 residentBytes();
 
