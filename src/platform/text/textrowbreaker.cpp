@@ -1,0 +1,554 @@
+// SPDX-License-Identifier: MIT
+#include "textrowbreaker.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Text shaped together is cut after this many characters, as QTextLayout cuts it.
+constexpr qsizetype runLength = 4096;
+// Characters read ahead at a time.
+constexpr qsizetype readAhead = 16384;
+// Past this, text whose break rules depend on what came before is not followed.
+constexpr qsizetype longestRuleSpan = 32768;
+constexpr qint32 notSimple = std::numeric_limits<qint32>::min();
+constexpr qint32 bearingNotFound = 1;
+
+enum class Kind { Letter, Ideograph, Space, Other, Complex };
+
+// Letters and ideographs, spaces between them: their break rules need nothing but their
+// neighbour. Other simple characters go to the full rules.
+Kind kindOf(char16_t c)
+{
+    if (c == u' ')
+        return Kind::Space;
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+        return Kind::Letter;
+    if (c >= 0x21 && c <= 0x7E)
+        return Kind::Other;
+    if ((c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451)
+        return Kind::Letter;
+    if (c >= 0x4E00 && c <= 0x9FFF)
+        return Kind::Ideograph;
+    const auto in = [c](char16_t from, char16_t to) {
+        return c >= from && c <= to;
+    };
+    // Latin-1 (without the no-break space and the soft hyphen), Latin Extended A and B,
+    // Cyrillic without its combining marks, general punctuation, CJK punctuation and kana
+    // without their combining marks, full-width forms, and the marks shown for breaks that do
+    // not end a line.
+    if ((in(0xA1, 0x24F) && c != 0xAD) || in(0x400, 0x482) || in(0x48A, 0x4FF) || in(0x2010, 0x2027)
+        || in(0x3001, 0x3029) || in(0x3030, 0x303F) || in(0x3041, 0x3096) || in(0x309B, 0x30FF)
+        || in(0xFF01, 0xFF5E) || c == 0x21B2 || c == 0x240B || c == 0x240C || c == 0x2424)
+        return Kind::Other;
+    return Kind::Complex;
+}
+
+bool isTrivial(Kind kind)
+{
+    return kind == Kind::Letter || kind == Kind::Ideograph || kind == Kind::Space;
+}
+
+bool isAnchor(Kind kind)
+{
+    return kind == Kind::Letter || kind == Kind::Ideograph;
+}
+
+// A character of the script that text shaped with it starts with, or none for Common.
+QString leaderOf(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Latin:
+        return QStringLiteral("x");
+    case QChar::Script_Cyrillic:
+        return QString(QChar(0x0436));
+    case QChar::Script_Han:
+        return QString(QChar(0x4E00));
+    case QChar::Script_Hiragana:
+        return QString(QChar(0x3042));
+    case QChar::Script_Katakana:
+        return QString(QChar(0x30A2));
+    default:
+        return {};
+    }
+}
+
+qint32 toFixed(qreal value)
+{
+    // As QTextLayout keeps lengths: 1/64 pixel, cut towards zero.
+    return qint32(value * 64);
+}
+
+} // namespace
+
+TextRowBreaker::TextRowBreaker(const QFont &font, qreal width)
+    : m_font(font)
+    , m_width(width)
+    , m_width64(toFixed(width))
+    , m_minRightBearing(std::min(0, toFixed(QFontMetricsF(font).minRightBearing())))
+{}
+
+bool TextRowBreaker::matches(const QFont &font, qreal width) const
+{
+    return width == m_width && font == m_font && font.resolveMask() == m_font.resolveMask();
+}
+
+const TextRowBreaker::Metrics &TextRowBreaker::metrics(QChar::Script script, char16_t c)
+{
+    const quint32 key = quint32(script) << 16 | c;
+    auto it = m_metrics.find(key);
+    if (it != m_metrics.end())
+        return *it;
+    Metrics m;
+    if (kindOf(c) != Kind::Complex
+        && (script == QChar::Script_Common || !leaderOf(script).isEmpty())) {
+        // One glyph, and its advance before kerning, as shaping starts from.
+        QTextLayout layout(QString(QChar(c)), m_font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        const QFontMetricsF metrics(m_font);
+        m.advance = qRound(metrics.horizontalAdvance(QChar(c)) * 64);
+        m.rightBearing = std::min(0, toFixed(metrics.rightBearing(QChar(c))));
+        m.noGlyph = runs.size() == 1 && runs.at(0).glyphIndexes() == QList<quint32>{0};
+        m.simple = runs.size() == 1 && runs.at(0).glyphIndexes().size() == 1 && m.advance > 0;
+    }
+    return *m_metrics.insert(key, m);
+}
+
+TextRowBreaker::Kerning TextRowBreaker::kerning(QChar::Script script, char16_t c, char16_t next)
+{
+    const quint64 key = quint64(script) << 32 | quint64(c) << 16 | next;
+    auto it = m_pairs.find(key);
+    if (it != m_pairs.end())
+        return *it;
+    // Kerning changes the advances of two characters shaped together, the first's and, with
+    // some fonts, the second's too.
+    const QString leader = leaderOf(script);
+    const auto advances = [&](const QString &text, qsizetype *glyphs) {
+        QTextLayout layout(leader + text, m_font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        *glyphs = 0;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            *glyphs += run.glyphIndexes().size();
+        QList<qint32> result;
+        for (int i = int(leader.size()); i < layout.text().size(); ++i)
+            result << qRound((line.cursorToX(i + 1) - line.cursorToX(i)) * 64);
+        return result;
+    };
+    qsizetype pairGlyphs = 0, aloneGlyphs = 0;
+    const QList<qint32> pair = advances(QString(QChar(c)) + QChar(next), &pairGlyphs);
+    const QList<qint32> alone = advances(QString(QChar(c)), &aloneGlyphs);
+    Kerning k;
+    if (pairGlyphs != aloneGlyphs + 1) {
+        k.first = notSimple; // a ligature
+    } else {
+        k.first = pair.at(0) - alone.at(0);
+        k.second = pair.at(1) - metrics(script, next).advance;
+    }
+    return *m_pairs.insert(key, k);
+}
+
+void TextRowBreaker::start(TextSource text, qsizetype length, const State &state)
+{
+    m_source = std::move(text);
+    m_length = length;
+    m_state = state;
+    m_base = std::max<qsizetype>(
+        0, std::min({state.breaksFrom - 2, state.itemStart, state.rowStart - 1}));
+    m_text.clear();
+    m_flags.clear();
+    m_advances.clear();
+    m_scripts.clear();
+    m_breaksKnown = state.breaksFrom;
+    m_measured = state.rowStart;
+    m_itemStart = state.itemStart;
+    m_script = state.script;
+    m_commonUntil = 0;
+    if (reach(state.rowStart))
+        flags(state.itemStart) |= ItemStart;
+}
+
+bool TextRowBreaker::reach(qsizetype position)
+{
+    const qsizetype want = std::min(m_length, position + 2);
+    qsizetype end = m_base + m_text.size();
+    if (want <= end)
+        return true;
+    // What lies well before the current row is no longer needed.
+    const qsizetype keep = std::min({m_state.rowStart - 2 * runLength, m_breaksKnown - 2,
+                                     m_itemStart - 2, m_state.itemStart - 2});
+    if (keep - m_base > 4 * readAhead) {
+        const qsizetype drop = keep - m_base;
+        m_text.remove(0, drop);
+        m_flags.erase(m_flags.begin(), m_flags.begin() + drop);
+        m_advances.erase(m_advances.begin(), m_advances.begin() + drop);
+        m_scripts.erase(m_scripts.begin(), m_scripts.begin() + drop);
+        m_base += drop;
+    }
+    const qsizetype to = std::min(m_length, std::max(want, end + readAhead));
+    const QString more = m_source(end, to);
+    if (more.size() != to - end)
+        return false;
+    m_text += more;
+    m_flags.resize(m_text.size());
+    m_advances.resize(m_text.size());
+    m_scripts.resize(m_text.size(), QChar::Script_Common);
+    for (qsizetype p = end; p < to; ++p) {
+        const Kind kind = kindOf(at(p));
+        flags(p) = kind == Kind::Space ? Space : kind == Kind::Complex ? Complex : 0;
+    }
+    return true;
+}
+
+void TextRowBreaker::findBreaks(qsizetype until)
+{
+    until = std::min(until, m_length);
+    while (m_breaksKnown <= until && m_breaksKnown < m_length) {
+        const qsizetype p = m_breaksKnown;
+        if (!reach(p))
+            return;
+        const Kind kind = kindOf(at(p));
+        const Kind before = p > 0 ? kindOf(at(p - 1)) : Kind::Complex;
+        if (p > 0 && isTrivial(kind) && isTrivial(before)) {
+            // Between letters no break; after spaces, and beside an ideograph, one. (The last
+            // character before the spaces is a letter or an ideograph here.)
+            const bool breaks = kind != Kind::Space
+                && (before == Kind::Space || before == Kind::Ideograph || kind == Kind::Ideograph);
+            if (breaks)
+                flags(p) |= BreakBefore;
+            else
+                flags(p) &= quint8(~BreakBefore);
+            ++m_breaksKnown;
+            continue;
+        }
+        if (p == 0 && isAnchor(kind)) {
+            m_breaksKnown = 1;
+            continue;
+        }
+        // The full rules, from the last letter or ideograph before (their rules start afresh
+        // after one) to the first after this that follows another simple character.
+        qsizetype from = m_base;
+        for (qsizetype q = p - 1; q > 0 && q >= m_base; --q) {
+            if (isAnchor(kindOf(at(q)))) {
+                from = q;
+                break;
+            }
+        }
+        qsizetype lastOther = p;
+        qsizetype end = p + 1;
+        for (;; ++end) {
+            if (end >= m_length) {
+                end = m_length;
+                break;
+            }
+            if (end - from > longestRuleSpan || !reach(end))
+                break;
+            const Kind k = kindOf(at(end));
+            if (!isTrivial(k))
+                lastOther = end;
+            else if (isAnchor(k) && end - 1 > lastOther) {
+                ++end; // the anchor itself belongs in
+                break;
+            }
+        }
+        end = std::min(end, m_length);
+        if (!reach(end - 1))
+            return;
+        const QChar *chars = m_text.constData() + (from - m_base);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, chars, end - from);
+        for (qsizetype q = p; q < end; ++q)
+            flags(q) &= quint8(~BreakBefore);
+        for (qsizetype b = finder.toNextBoundary(); b > 0 && from + b < end;
+             b = finder.toNextBoundary()) {
+            if (from + b >= p)
+                flags(from + b) |= BreakBefore;
+        }
+        m_breaksKnown = end;
+    }
+}
+
+void TextRowBreaker::measure(qsizetype from, qsizetype to)
+{
+    to = std::min(to, m_length);
+    if (m_measured < from)
+        m_measured = from;
+    const auto scriptOf = [](char16_t c) {
+        const QChar::Script script = QChar(c).script();
+        return script <= QChar::Script_Common ? QChar::Script_Common : script;
+    };
+    for (qsizetype p = m_measured; p < to; ++p) {
+        if (!reach(p))
+            return;
+        const char16_t c = at(p);
+        const QChar::Script own = scriptOf(c);
+        if (p - m_itemStart >= runLength
+            || (own != QChar::Script_Common && m_script != QChar::Script_Common
+                && own != m_script)) {
+            m_itemStart = p;
+            if (own != QChar::Script_Common)
+                m_script = own;
+            flags(p) |= ItemStart;
+        } else if (p == m_itemStart) {
+            flags(p) |= ItemStart;
+        }
+        if (m_script == QChar::Script_Common && p >= m_commonUntil) {
+            // Text before the first letter of a script is shaped with that script.
+            qsizetype q = p;
+            for (; q < p + readAhead && q < m_length && reach(q); ++q) {
+                const QChar::Script next = scriptOf(at(q));
+                if (next != QChar::Script_Common) {
+                    m_script = next;
+                    break;
+                }
+            }
+            m_commonUntil = q;
+        }
+        m_scripts[size_t(p - m_base)] = m_script;
+        if (has(p, Complex)) {
+            m_advances[size_t(p - m_base)] = 0;
+            continue;
+        }
+        const Metrics &m = metrics(m_script, c);
+        if (!m.simple) {
+            flags(p) |= Complex;
+            continue;
+        }
+        qint32 advance = m.advance;
+        if (!has(p, ItemStart) && p > m_base && !has(p - 1, Complex)) {
+            const Kerning k = kerning(m_script, at(p - 1), c);
+            if (k.first == notSimple) {
+                flags(p - 1) |= Complex;
+                flags(p) |= Complex;
+                continue;
+            }
+            advance += k.second;
+        }
+        if (p + 1 < m_length && reach(p + 1)) {
+            const QChar::Script nextOwn = scriptOf(at(p + 1));
+            const bool sameRun = p + 1 - m_itemStart < runLength
+                && (nextOwn == QChar::Script_Common || nextOwn == m_script);
+            if (sameRun && !has(p + 1, Complex)) {
+                const Kerning k = kerning(m_script, c, at(p + 1));
+                if (k.first == notSimple) {
+                    flags(p) |= Complex;
+                    flags(p + 1) |= Complex;
+                    continue;
+                }
+                advance += k.first;
+            }
+        }
+        m_advances[size_t(p - m_base)] = advance;
+    }
+    m_measured = std::max(m_measured, to);
+}
+
+qsizetype TextRowBreaker::itemEndAfter(qsizetype position)
+{
+    // No run is longer than runLength.
+    if (m_measured <= std::min(m_length - 1, position + runLength))
+        measure(m_measured, position + runLength + 1);
+    for (qsizetype p = position + 1; p < m_measured; ++p) {
+        if (has(p, ItemStart))
+            return p;
+    }
+    return std::min(m_measured, m_length);
+}
+
+qsizetype TextRowBreaker::glyphBefore(qsizetype position)
+{
+    if (position <= 0)
+        return -1;
+    if (!has(position, ItemStart))
+        return position - 1;
+    // QTextLayout looks the glyph up in the run that begins here, at the index the character
+    // before had in its own run.
+    qsizetype previousStart = position - 1;
+    while (previousStart > m_base && !has(previousStart, ItemStart))
+        --previousStart;
+    const qsizetype glyph = position + (position - 1 - previousStart);
+    if (glyph >= itemEndAfter(position))
+        return -1;
+    return glyph;
+}
+
+qint32 TextRowBreaker::rightBearingOf(qsizetype position)
+{
+    return metrics(m_scripts[size_t(position - m_base)], at(position)).rightBearing;
+}
+
+TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
+{
+    // Lengths as QTextLayout keeps them, in 1/64 pixel.
+    qsizetype lineLength = 0, pendingLength = 0, spaceLength = 0;
+    qint64 lineWidth = 0, pendingWidth = 0, spaceWidth = 0;
+    qint32 bearing = bearingNotFound;
+    bool spaceLast = true;
+    const auto negative = [&bearing]() -> qint64 {
+        return bearing == bearingNotFound ? 0 : -qint64(bearing);
+    };
+    const auto ensure = [this](qsizetype p) {
+        if (p >= m_measured || p >= m_breaksKnown) {
+            const qsizetype to = std::min(m_length, p + runLength);
+            findBreaks(to + 1);
+            measure(m_measured, to + 1);
+        }
+        return p < m_measured && p < m_breaksKnown;
+    };
+    qsizetype pos = from;
+    if (!ensure(pos))
+        return {};
+    qsizetype itemEnd = itemEndAfter(pos);
+    bool found = false;
+    while (pos < m_length) {
+        if (!ensure(pos))
+            return {};
+        if (pos >= itemEnd)
+            itemEnd = itemEndAfter(pos);
+        bearing = bearingNotFound;
+        if (has(pos, Complex))
+            return {};
+        if (has(pos, Space)) {
+            spaceLast = true;
+            while (pos < itemEnd && ensure(pos) && has(pos, Space)) {
+                ++spaceLength;
+                spaceWidth += m_advances[size_t(pos - m_base)];
+                ++pos;
+            }
+            if (spaceWidth > m_width64) {
+                spaceWidth = m_width64;
+                found = true;
+                break;
+            }
+            continue;
+        }
+        spaceLast = false;
+        // QTextLayout takes the bearing of the glyph before a word that does not fit.
+        const qsizetype before = glyphBefore(pos);
+        const bool glyphBeforeShown
+            = before >= 0 && !metrics(m_scripts[size_t(before - m_base)], at(before)).noGlyph;
+        bool atBreak = false;
+        qsizetype last = pos;
+        do {
+            if (!ensure(pos))
+                return {};
+            if (has(pos, Complex))
+                return {};
+            ++pendingLength;
+            pendingWidth += m_advances[size_t(pos - m_base)];
+            last = pos;
+            ++pos;
+            if (pos >= m_length || !ensure(pos) || has(pos, Space) || has(pos, BreakBefore)) {
+                atBreak = pos >= m_length || has(pos, Space) || has(pos, BreakBefore);
+                if (!atBreak)
+                    return {};
+                break;
+            }
+            if (anywhere)
+                break;
+            if (lineWidth + spaceWidth + pendingWidth > m_width64) {
+                // This word no longer fits, whatever follows of it.
+                if (lineLength == 0)
+                    return {-1, true};
+                // It goes to the next row. Where it runs on into text shaped apart, QTextLayout
+                // takes the glyph before it from the last such run.
+                qsizetype glyph = glyphBeforeShown ? before : -1;
+                for (; pos < m_length; ++pos) {
+                    if (pos - last > longestRuleSpan || !ensure(pos) || has(pos, Complex))
+                        return {};
+                    if (has(pos, Space) || has(pos, BreakBefore))
+                        break;
+                    if (has(pos, ItemStart)) {
+                        glyph = glyphBefore(pos);
+                        if (glyph >= 0
+                            && metrics(m_scripts[size_t(glyph - m_base)], at(glyph)).noGlyph)
+                            glyph = -1;
+                    }
+                }
+                bearing = rightBearingOf(glyph >= 0 ? glyph : pos - 1);
+                lineWidth += negative();
+                if (lineWidth > m_width64)
+                    return {-1, true};
+                return {from + lineLength + spaceLength, false};
+            }
+        } while (pos < itemEnd);
+        if (atBreak || anywhere) {
+            const qint64 base = lineWidth + pendingWidth + spaceWidth;
+            if (base - m_minRightBearing > m_width64)
+                bearing = rightBearingOf(last);
+            if (lineLength > 0 && base + negative() > m_width64) {
+                if (glyphBeforeShown)
+                    bearing = rightBearingOf(before);
+                found = true;
+                pos = last + 1;
+                break;
+            }
+            lineLength += pendingLength + spaceLength;
+            lineWidth += pendingWidth + spaceWidth;
+            pendingLength = pendingWidth = spaceLength = spaceWidth = 0;
+        }
+    }
+    if (!found) {
+        // The end of the line: spaces left over stay on the row.
+        const qint64 width = lineWidth + spaceWidth + negative();
+        if (!(lineLength > 0 && width > m_width64)) {
+            lineLength += spaceLength;
+            lineWidth += spaceWidth;
+            spaceLength = spaceWidth = 0;
+        }
+    }
+    if (bearing == bearingNotFound && !spaceLast && pos > 0)
+        bearing = rightBearingOf(pos - 1);
+    lineWidth += negative();
+    if (lineLength == 0) {
+        lineLength = pendingLength;
+        lineWidth += pendingWidth;
+    }
+    if (!anywhere && lineWidth > m_width64)
+        return {-1, true};
+    return {from + lineLength + spaceLength, false};
+}
+
+qsizetype TextRowBreaker::nextRow()
+{
+    const qsizetype from = m_state.rowStart;
+    if (from >= m_length)
+        return m_length;
+    RowEnd row = layOutRow(from, false);
+    if (row.wider)
+        row = layOutRow(from, true);
+    if (row.end < 0 || row.end <= from)
+        return -1;
+    // The state at the new row's start.
+    m_state.rowStart = row.end;
+    if (row.end < m_length) {
+        measure(m_measured, row.end + 1);
+        qsizetype start = row.end;
+        while (start > m_base && !has(start, ItemStart))
+            --start;
+        m_state.itemStart = start;
+        m_state.script = m_scripts[size_t(row.end - m_base)];
+        // Break rules start afresh after a letter or ideograph among simple characters.
+        for (qsizetype q = row.end; q >= 2 && q > m_base + 1 && q > row.end - 256; --q) {
+            if (q <= m_breaksKnown && isAnchor(kindOf(at(q - 1))) && isTrivial(kindOf(at(q - 2)))) {
+                m_state.breaksFrom = q;
+                break;
+            }
+        }
+    }
+    return row.end;
+}

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QChar>
+#include <QFont>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// Finds where QTextLayout would break the rows of a long line of simple text, without laying it
+// out: letters of Latin and Cyrillic, digits, punctuation, spaces, kana and CJK ideographs, in a
+// line shown left to right. Each character's advance is measured once per font (beside each
+// neighbour it meets, for kerning) and kept; rows are broken with the rules QTextLayout applies:
+// words that fit, then anywhere within a word longer than a row, each row's last glyph allowed
+// to reach past its advance. Text it cannot measure so (other scripts, marks, controls, tabs,
+// ligatures) stops it: the caller lays that out with QTextLayout and starts it again after.
+class TextRowBreaker
+{
+public:
+    // What breaking goes on from: a row start, and what the text before it decided.
+    struct State
+    {
+        qsizetype rowStart = 0;
+        qsizetype itemStart = 0; // where the run of text shaped together holding it begins
+        QChar::Script script = QChar::Script_Common; // that run's script, Common until known
+        qsizetype breaksFrom = 0; // a point at or before rowStart where break rules start afresh
+    };
+
+    // `text(from, to)` gives the line's characters [from, to); the line has `length` of them.
+    using TextSource = std::function<QString(qsizetype from, qsizetype to)>;
+
+    TextRowBreaker(const QFont &font, qreal width);
+
+    bool matches(const QFont &font, qreal width) const;
+    // Starts on a line at `state` (a fresh state: the line's start).
+    void start(TextSource text, qsizetype length, const State &state);
+    // The start of the row after the current one, which then becomes current; the line's length
+    // when the current row is its last; -1 when text that is not simple decides the row.
+    qsizetype nextRow();
+    // The state at the current row's start.
+    const State &state() const { return m_state; }
+
+private:
+    struct Metrics
+    {
+        qint32 advance = 0; // in 1/64 pixel, before kerning
+        qint32 rightBearing = 0; // how far its ink reaches past the advance, negative or 0
+        bool simple = false;
+        bool noGlyph = false; // the font has none: a box is shown
+    };
+    enum Flag : quint8 {
+        Space = 1,
+        BreakBefore = 2,
+        ItemStart = 4,
+        Complex = 8,
+    };
+    struct RowEnd
+    {
+        qsizetype end = -1; // -1: not simple
+        bool wider = false; // words do not fit: break anywhere
+    };
+
+    struct Kerning
+    {
+        qint32 first = 0; // what it adds to the first character's advance; notSimple: a ligature
+        qint32 second = 0; // and to the second's
+    };
+    const Metrics &metrics(QChar::Script script, char16_t c);
+    Kerning kerning(QChar::Script script, char16_t c, char16_t next);
+    // Makes the window reach `position` + 1 at least (or the line's end).
+    bool reach(qsizetype position);
+    void findBreaks(qsizetype until);
+    void measure(qsizetype from, qsizetype to);
+    RowEnd layOutRow(qsizetype from, bool anywhere);
+    qsizetype itemEndAfter(qsizetype position);
+    // The character whose glyph QTextLayout takes as the one before `position`, or -1 for none.
+    qsizetype glyphBefore(qsizetype position);
+    qint32 rightBearingOf(qsizetype position);
+    char16_t at(qsizetype position) const { return m_text.at(position - m_base).unicode(); }
+    quint8 &flags(qsizetype position) { return m_flags[size_t(position - m_base)]; }
+    bool has(qsizetype position, Flag flag) const
+    {
+        return m_flags[size_t(position - m_base)] & flag;
+    }
+
+    QFont m_font;
+    qreal m_width;
+    qint32 m_width64;
+    qint32 m_minRightBearing;
+    QHash<quint32, Metrics> m_metrics; // by script and character
+    QHash<quint64, Kerning> m_pairs; // by script and both characters
+
+    TextSource m_source;
+    qsizetype m_length = 0;
+    State m_state;
+    // The window of the line being broken: its characters from m_base, what is known of each,
+    // and their advances where measured.
+    qsizetype m_base = 0;
+    QString m_text;
+    std::vector<quint8> m_flags;
+    std::vector<qint32> m_advances;
+    std::vector<QChar::Script> m_scripts; // of the run each character is shaped in
+    qsizetype m_breaksKnown = 0; // break opportunities are known before here
+    qsizetype m_measured = 0; // advances are known before here
+    qsizetype m_itemStart = 0; // of the run being measured
+    QChar::Script m_script = QChar::Script_Common;
+    qsizetype m_commonUntil = 0; // no letter of a script comes before here
+};

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// Rows of simple text broken from measured advances, against QTextLayout's rows of the same text.
+#include "testmain.h"
+#include "text/textrowbreaker.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+namespace {
+
+// The row starts of `text` laid out as one QTextLayout, left to right.
+QList<qsizetype> layoutRows(const QString &text, const QFont &font, qreal width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<qsizetype> starts;
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(width);
+        starts << row.textStart();
+    }
+    layout.endLayout();
+    return starts;
+}
+
+// The row starts the breaker finds, going on from its own state now and then as a cache that
+// kept it would; stops at the first row it leaves to QTextLayout.
+QList<qsizetype> breakerRows(const QString &text, const QFont &font, qreal width)
+{
+    TextRowBreaker breaker(font, width);
+    const auto source = [&text](qsizetype from, qsizetype to) {
+        return text.mid(from, to - from);
+    };
+    breaker.start(source, text.size(), {});
+    QList<qsizetype> starts{0};
+    for (int row = 1;; ++row) {
+        const qsizetype next = breaker.nextRow();
+        if (next < 0 || next >= text.size())
+            return starts;
+        starts << next;
+        if (row % 7 == 3) {
+            TextRowBreaker again(font, width);
+            again.start(source, text.size(), breaker.state());
+            std::swap(breaker, again);
+        }
+    }
+}
+
+QString randomText(int length, QStringView alphabet, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QString text;
+    while (text.size() < length)
+        text += alphabet.at(random.bounded(int(alphabet.size())));
+    return text;
+}
+
+QString words(int count, QStringView alphabet, QStringView separators, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        const int length = 1 + random.bounded(random.bounded(10) == 0 ? 40 : 10);
+        for (int j = 0; j < length; ++j)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        text += separators.at(random.bounded(int(separators.size())));
+    }
+    return text;
+}
+
+QFont fontOf(const char *family, int size, bool italic = false, bool bold = false)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPointSize(size);
+    font.setItalic(italic);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+class TestTextRowBreaker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rows_data();
+    void rows();
+    void stopsAtOtherText_data();
+    void stopsAtOtherText();
+};
+
+void TestTextRowBreaker::rows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<qreal>("width");
+
+    const QString latin = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const QString cyrillic = QString::fromUtf8("абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМН");
+    const QString cjk
+        = QString::fromUtf8("的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年");
+    const QString punctuation = QStringLiteral(".,;:!?-()[]{}'\"/%$+#&*@<=>^_`|~\\");
+    QString alphabet;
+    for (char16_t c = 0x21; c < 0x7F; ++c)
+        alphabet += QChar(c);
+    const struct
+    {
+        const char *name;
+        QString text;
+    } texts[] = {
+        {"no spaces", QString(latin.left(26)).repeated(200)},
+        {"one letter, longer than a run", QString(9000, u'w')},
+        {"words", words(400, latin, u" ", 1)},
+        {"words and punctuation", words(400, latin + punctuation, u"  ,.-", 2)},
+        {"Cyrillic words", words(400, cyrillic, u" ", 3)},
+        {"numbers", words(500, u"0123456789", u" .,-", 4)},
+        {"Latin and Cyrillic in one word", words(400, latin.left(8) + cyrillic.left(8), u" ", 5)},
+        {"ideographs", randomText(2000, cjk, 6)},
+        {"ideographs, Latin and spaces", words(400, cjk + latin.left(10), u"  ,", 7)},
+        {"runs of spaces", words(300, latin, QString(9, u' ') + QChar(0x3001), 8)},
+        {"anything printable", randomText(2500, alphabet + cyrillic.left(5), 9)},
+        {"kerning pairs",
+         QStringLiteral("AVATAR To Ta Ty LT Yo P. V, \"A' r. y, WA ").repeated(60)},
+        {"Latin-1 and dashes", words(400, QString::fromUtf8("àéîõüßçñøÆ¿¡«»–—…‘’“”"), u" ", 10)},
+    };
+    const QFont fonts[]
+        = {QFont(), fontOf("DejaVu Serif", 12, true), fontOf("Liberation Sans", 10),
+           fontOf("Liberation Serif", 14, false, true), fontOf("DejaVu Sans Mono", 11)};
+    for (const auto &text : texts) {
+        for (const QFont &font : fonts) {
+            for (const qreal width : {279.0, 41.5}) {
+                QTest::addRow("%s, %s %d, %g", text.name, qPrintable(font.family()),
+                              font.pointSize(), width)
+                    << text.text << font << width;
+            }
+        }
+    }
+}
+
+void TestTextRowBreaker::rows()
+{
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
+    QFETCH(qreal, width);
+    const QList<qsizetype> expected = layoutRows(text, font, width);
+    const QList<qsizetype> rows = breakerRows(text, font, width);
+    QCOMPARE(rows, expected.mid(0, rows.size()));
+    // Only a ligature of the font (DejaVu has ff, fi, fl) stops it, in the row it stops at or
+    // in the word that follows.
+    if (rows.size() < expected.size()) {
+        const qsizetype end = expected.value(rows.size() + 2, text.size());
+        const QString near = text.mid(rows.last(), std::max<qsizetype>(end - rows.last(), 80));
+        QVERIFY2(near.contains(QRegularExpression(QStringLiteral("f[fil]"))), qPrintable(near));
+    }
+}
+
+void TestTextRowBreaker::stopsAtOtherText_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::newRow("Hebrew") << QString::fromUtf8("שלום");
+    QTest::newRow("a combining mark") << QString::fromUtf8("e\xCC\x81");
+    QTest::newRow("a tab") << QStringLiteral("\t");
+    QTest::newRow("a soft hyphen") << QString(QChar(0xAD));
+    QTest::newRow("a no-break space") << QString(QChar(0xA0));
+    QTest::newRow("a surrogate pair") << QString::fromUtf8("\xF0\x9D\x84\x9E");
+}
+
+void TestTextRowBreaker::stopsAtOtherText()
+{
+    QFETCH(QString, other);
+    const QString before = words(200, u"abcdegh", u" ", 11);
+    const QString text = before + other + words(200, u"abcdegh", u" ", 12);
+    const QList<qsizetype> rows = breakerRows(text, QFont(), 279);
+    const QList<qsizetype> expected = layoutRows(text, QFont(), 279);
+    QCOMPARE(rows, expected.mid(0, rows.size()));
+    // It stops at the row that holds the other text, or at the one before, whose end the word
+    // holding it decides.
+    QVERIFY(rows.size() < expected.size());
+    QVERIFY(rows.last() <= before.size());
+    QVERIFY(expected.value(rows.size() + 1, text.size()) > before.size());
+}
+
+PLATFORM_TEST_MAIN(TestTextRowBreaker)
+#include "tst_textrowbreaker.moc"
