@@ -43,9 +43,8 @@ QList<qsizetype> breakerRows(const QString &text, const QFont &font, qreal width
             return starts;
         starts << next;
         if (row % 7 == 3) {
-            TextRowBreaker again(font, width);
-            again.start(source, text.size(), breaker.state());
-            std::swap(breaker, again);
+            const TextRowBreaker::State kept = breaker.state();
+            breaker.start(source, text.size(), kept);
         }
     }
 }
