@@ -583,8 +583,8 @@ void TextArea::timerEvent(QTimerEvent *e)
         const QRect caret = cursorRect();
         viewport()->update(caret.isNull() ? viewport()->rect() : caret.adjusted(-2, 0, 2, 0));
     } else if (e->timerId() == m_learnTimer.timerId()) {
-        // A few segments at a time, so that keys and paints go on in between.
-        if (m_layouts.learnRows(m_store.lineAt(m_caret.position()), 4))
+        // A few milliseconds at a time, so that keys and paints go on in between.
+        if (m_layouts.learnRows(m_store.lineAt(m_caret.position()), QDeadlineTimer(4)))
             m_learnTimer.stop();
     } else if (e->timerId() == m_autoScrollTimer.timerId()) {
         autoScroll();

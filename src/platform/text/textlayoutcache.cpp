@@ -101,6 +101,7 @@ void TextLayoutCache::clear()
 {
     m_layouts.clear();
     m_longLines.clear();
+    m_breakerLine = -1;
 }
 
 void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype addedBreaks)
@@ -111,6 +112,7 @@ void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype adde
     const qsizetype shift = addedBreaks - (last - first);
     // A change of the head of a line may change its direction, and so every row of it.
     const bool headChanged = offset < SegmentLength;
+    m_breakerLine = -1;
 
     // Row starts decided by text before the edit still hold; lines after it only move.
     QHash<qsizetype, LineSegments> kept;
@@ -141,8 +143,9 @@ void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype adde
         } else if (key.line > last) {
             layouts.emplace(Key{key.line + shift, key.segment}, std::move(e));
         } else if (key.line == first && !e.final && !headChanged && e.end <= offset) {
+            // A segment's rows hold while the start of the one after does.
             const auto segments = m_longLines.constFind(first);
-            if (segments != m_longLines.cend() && key.segment < int(segments->starts.size()))
+            if (segments != m_longLines.cend() && key.segment + 1 < int(segments->starts.size()))
                 layouts.emplace(key, std::move(e));
         }
     }
@@ -163,25 +166,94 @@ void TextLayoutCache::trim()
     std::erase_if(m_layouts, [oldest](const auto &item) { return item.second.used < oldest; });
 }
 
-bool TextLayoutCache::learnRows(qsizetype line, int segments)
+bool TextLayoutCache::learnRows(qsizetype line, QDeadlineTimer deadline)
 {
     if (line < 0 || line >= m_store->lineCount() || m_store->lineLength(line) <= SegmentLength)
         return true;
-    for (int i = 0; i < segments; ++i) {
+    do {
         const LineSegments &known = segmentsOf(line);
         if (known.finalSegment >= 0)
             return true;
-        bool final = false;
-        layOut(line, int(known.starts.size()) - 1, &final);
-        if (final)
-            return true;
-    }
-    return false;
+        if (!breakRows(line)) {
+            bool final = false;
+            layOut(line, int(known.starts.size()) - 1, &final);
+            if (final)
+                return true;
+        }
+    } while (!deadline.hasExpired());
+    return segmentsOf(line).finalSegment >= 0;
 }
 
 TextLayoutCache::LineSegments &TextLayoutCache::segmentsOf(qsizetype line)
 {
     return m_longLines[line];
+}
+
+Qt::LayoutDirection TextLayoutCache::directionOf(qsizetype line, LineSegments &segments)
+{
+    // Every segment takes the direction of the whole line, as its start decides it.
+    if (segments.direction == Qt::LayoutDirectionAuto) {
+        const qsizetype lineStart = m_store->lineStart(line);
+        const QString head = m_store->text(lineStart, lineStart + SegmentLength);
+        segments.direction = head.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    }
+    return segments.direction;
+}
+
+bool TextLayoutCache::breakRows(qsizetype line)
+{
+    LineSegments &segments = segmentsOf(line);
+    const int segment = int(segments.starts.size()) - 1;
+    if (!m_wrap || !segments.starts.back().breakable
+        || directionOf(line, segments) != Qt::LeftToRight)
+        return false;
+    if (!m_breaker || !m_breaker->matches(m_font, m_width))
+        m_breaker = std::make_unique<TextRowBreaker>(m_font, m_width);
+    const qsizetype lineStart = m_store->lineStart(line);
+    const qsizetype length = m_store->lineLength(line);
+    const qsizetype start = segments.starts.back().start;
+    // Going on where it stopped saves reading the text again.
+    if (m_breakerLine != line || m_breakerAt != start) {
+        m_breaker->start(
+            [store = m_store, lineStart](qsizetype from, qsizetype to) {
+                QString text = store->text(lineStart + from, lineStart + to);
+                showBreaksAsMarks(text);
+                return text;
+            },
+            length, segments.starts.back().state);
+    }
+    m_breakerLine = -1;
+    qsizetype row = start;
+    for (;;) {
+        const qsizetype next = m_breaker->nextRow();
+        if (next < 0)
+            break;
+        if (next >= length) {
+            segments.starts.back().cut = true;
+            segments.finalSegment = segment;
+            return true;
+        }
+        row = next;
+        if (row - start >= SegmentLength) {
+            segments.starts.back().cut = true;
+            Checkpoint checkpoint{row, m_breaker->decidedUntil()};
+            checkpoint.state = m_breaker->state();
+            segments.starts.push_back(checkpoint);
+            m_breakerLine = line;
+            m_breakerAt = row;
+            return true;
+        }
+    }
+    // Text that is not simple: the row that holds it is laid out from its start.
+    if (row == start) {
+        segments.starts.back().breakable = false;
+        return false;
+    }
+    segments.starts.back().cut = true;
+    Checkpoint checkpoint{row, m_breaker->decidedUntil()};
+    checkpoint.breakable = false;
+    segments.starts.push_back(checkpoint);
+    return true;
 }
 
 std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment, bool *final)
@@ -193,17 +265,16 @@ std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment
     const qsizetype start = isLong ? segments->starts.at(segment).start : 0;
 
     QTextOption option = m_option;
-    if (isLong) {
-        // Every segment takes the direction of the whole line, as its start decides it.
-        if (segments->direction == Qt::LayoutDirectionAuto) {
-            const QString head = m_store->text(lineStart, lineStart + SegmentLength);
-            segments->direction = head.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        }
-        option.setTextDirection(segments->direction);
-    }
+    if (isLong)
+        option.setTextDirection(directionOf(line, *segments));
+    // A segment whose rows were broken ends where the next starts.
+    const bool cut = isLong && segments->starts.at(segment).cut;
+    const qsizetype cutEnd = !cut || segment == segments->finalSegment
+        ? length
+        : segments->starts.at(segment + 1).start;
 
     for (qsizetype span = SegmentLength;; span *= 2) {
-        const qsizetype end = isLong ? std::min(length, start + span) : length;
+        const qsizetype end = cut ? cutEnd : isLong ? std::min(length, start + span) : length;
         QString text = m_store->text(lineStart + start, lineStart + end);
         showBreaksAsMarks(text);
         auto layout = std::make_unique<QTextLayout>(text, m_font);
@@ -220,6 +291,8 @@ std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment
         layout->endLayout();
 
         *final = end == length;
+        if (cut)
+            return layout;
         if (*final) {
             if (isLong) {
                 segments->finalSegment = segment;
@@ -253,6 +326,8 @@ int TextLayoutCache::segmentAt(qsizetype line, qsizetype offset)
             = segment == segments.finalSegment || segment + 1 < int(segments.starts.size());
         if (known)
             return segment;
+        if (breakRows(line))
+            continue;
         // Learn where the next segment starts from this one's layout.
         bool final = false;
         std::unique_ptr<QTextLayout> layout = layOut(line, segment, &final);
@@ -278,7 +353,12 @@ TextLayoutCache::Entry TextLayoutCache::entryOf(qsizetype line, int segment,
                                                 std::unique_ptr<QTextLayout> layout, bool final)
 {
     const qsizetype end = segmentStart(line, segment) + layout->text().size();
-    return Entry{std::move(layout), final, end, ++m_clock};
+    // The last row of a segment that does not reach the line's end belongs to the next one,
+    // unless the segment ends where the next starts.
+    const bool cut = m_store->lineLength(line) > SegmentLength
+        && m_longLines.constFind(line)->starts.at(segment).cut;
+    const int rows = final || cut ? layout->lineCount() : layout->lineCount() - 1;
+    return Entry{std::move(layout), final, end, rows, ++m_clock};
 }
 
 const TextLayoutCache::Entry &TextLayoutCache::entry(qsizetype line, int segment)
@@ -296,8 +376,7 @@ const TextLayoutCache::Entry &TextLayoutCache::entry(qsizetype line, int segment
 
 int TextLayoutCache::rowCountOf(const Entry &e) const
 {
-    // The last row of a segment that does not reach the line's end belongs to the next one.
-    return e.final ? e.layout->lineCount() : e.layout->lineCount() - 1;
+    return e.rows;
 }
 
 TextRow TextLayoutCache::row(qsizetype line, int segment, int index)

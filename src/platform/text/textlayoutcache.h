@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "text/textrowbreaker.h"
+
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QHash>
 #include <QTextLayout>
@@ -41,9 +44,11 @@ struct TextRow
 
 // Lays out the lines of a text store with QTextLayout, only as they are asked for, and keeps the
 // layouts of the lines lately shown. Only the store's line breaks start a new line. A line of
-// any length is laid out lazily in consecutive segments: each segment starts at the start of the
-// last row of the one before, so its rows are exactly those of a layout of the whole line. The
-// row starts found this way are kept, so a row deep inside a long line is found again at once.
+// any length is laid out lazily in consecutive segments, each starting at a row start, so that
+// its rows are those of a layout of the whole line. Where a segment starts is found by breaking
+// its rows without laying them out (TextRowBreaker) where the text is simple, and otherwise from
+// a layout of the segment before, whose last row starts the next. The row starts found are
+// kept, so a row deep inside a long line is found again at once.
 class TextLayoutCache
 {
 public:
@@ -66,9 +71,9 @@ public:
     void aboutToChange(qsizetype from, qsizetype to, qsizetype addedBreaks);
     // Lets go of layouts not used lately; rows met before this are no longer valid.
     void trim();
-    // Learns the row starts of a long line ahead of need, at most `segments` segments of it at
-    // a time; true once they are all known.
-    bool learnRows(qsizetype line, int segments);
+    // Learns the row starts of a long line ahead of need until `deadline`; true once they are
+    // all known.
+    bool learnRows(qsizetype line, QDeadlineTimer deadline);
 
     // The row that shows `position`. At the boundary between two rows of a line the position is
     // shown at the start of the later row, unless `atRowEnd` asks for the end of the earlier.
@@ -83,6 +88,11 @@ private:
     {
         qsizetype start; // a row start, counted from the line's start
         qsizetype dependsUntil; // the text up to here decided it
+        // Rows may be broken on from here, from this state, without a layout.
+        bool breakable = true;
+        TextRowBreaker::State state{start, start, QChar::Script_Common, start};
+        // The segment from here was broken so: its layout ends at the next start.
+        bool cut = false;
     };
     struct LineSegments
     {
@@ -95,6 +105,7 @@ private:
         std::unique_ptr<QTextLayout> layout;
         bool final = false; // reaches the line's end
         qsizetype end = 0; // of the text laid out, counted from the line's start
+        int rows = 0; // that belong to the segment
         quint64 used = 0;
     };
     struct Key
@@ -113,6 +124,10 @@ private:
     int segmentAt(qsizetype line, qsizetype offset);
     int lastSegment(qsizetype line);
     qsizetype segmentStart(qsizetype line, int segment) const;
+    Qt::LayoutDirection directionOf(qsizetype line, LineSegments &segments);
+    // Learns where the segment after the last known one of a long line starts by breaking its
+    // rows, and false when the text is not simple enough for that.
+    bool breakRows(qsizetype line);
     // Lays out segment `segment` of `line` (its start must be known), learning the next start.
     std::unique_ptr<QTextLayout> layOut(qsizetype line, int segment, bool *final);
     Entry entryOf(qsizetype line, int segment, std::unique_ptr<QTextLayout> layout, bool final);
@@ -128,4 +143,7 @@ private:
     std::unordered_map<Key, Entry, KeyHash> m_layouts;
     QHash<qsizetype, LineSegments> m_longLines;
     quint64 m_clock = 0;
+    std::unique_ptr<TextRowBreaker> m_breaker;
+    qsizetype m_breakerLine = -1; // the line it is breaking, its rows known up to m_breakerAt
+    qsizetype m_breakerAt = -1;
 };

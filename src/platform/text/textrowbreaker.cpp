@@ -103,9 +103,14 @@ bool TextRowBreaker::matches(const QFont &font, qreal width) const
 const TextRowBreaker::Metrics &TextRowBreaker::metrics(QChar::Script script, char16_t c)
 {
     const quint32 key = quint32(script) << 16 | c;
-    auto it = m_metrics.find(key);
-    if (it != m_metrics.end())
-        return *it;
+    // The characters lately met are found again without a hash.
+    RecentMetrics &recent = m_recentMetrics[(key * 2654435761u) >> 22];
+    if (recent.key == key)
+        return recent.metrics;
+    recent.key = key;
+    auto it = m_metrics.constFind(key);
+    if (it != m_metrics.cend())
+        return recent.metrics = *it;
     Metrics m;
     if (kindOf(c) != Kind::Complex
         && (script == QChar::Script_Common || !leaderOf(script).isEmpty())) {
@@ -121,15 +126,19 @@ const TextRowBreaker::Metrics &TextRowBreaker::metrics(QChar::Script script, cha
         m.noGlyph = runs.size() == 1 && runs.at(0).glyphIndexes() == QList<quint32>{0};
         m.simple = runs.size() == 1 && runs.at(0).glyphIndexes().size() == 1 && m.advance > 0;
     }
-    return *m_metrics.insert(key, m);
+    return recent.metrics = *m_metrics.insert(key, m);
 }
 
 TextRowBreaker::Kerning TextRowBreaker::kerning(QChar::Script script, char16_t c, char16_t next)
 {
     const quint64 key = quint64(script) << 32 | quint64(c) << 16 | next;
-    auto it = m_pairs.find(key);
-    if (it != m_pairs.end())
-        return *it;
+    RecentKerning &recent = m_recentKerning[size_t((key * 0x9E3779B97F4A7C15ull) >> 52)];
+    if (recent.key == key)
+        return recent.kerning;
+    recent.key = key;
+    auto it = m_pairs.constFind(key);
+    if (it != m_pairs.cend())
+        return recent.kerning = *it;
     // Kerning changes the advances of two characters shaped together, the first's and, with
     // some fonts, the second's too.
     const QString leader = leaderOf(script);
@@ -160,7 +169,7 @@ TextRowBreaker::Kerning TextRowBreaker::kerning(QChar::Script script, char16_t c
         k.first = pair.at(0) - alone.at(0);
         k.second = pair.at(1) - metrics(script, next).advance;
     }
-    return *m_pairs.insert(key, k);
+    return recent.kerning = *m_pairs.insert(key, k);
 }
 
 void TextRowBreaker::start(TextSource text, qsizetype length, const State &state)
@@ -179,6 +188,8 @@ void TextRowBreaker::start(TextSource text, qsizetype length, const State &state
     m_itemStart = state.itemStart;
     m_script = state.script;
     m_commonUntil = 0;
+    m_itemStarts.assign(1, state.itemStart);
+    m_carryKnown = false;
     if (reach(state.rowStart))
         flags(state.itemStart) |= ItemStart;
 }
@@ -285,8 +296,10 @@ void TextRowBreaker::findBreaks(qsizetype until)
 void TextRowBreaker::measure(qsizetype from, qsizetype to)
 {
     to = std::min(to, m_length);
-    if (m_measured < from)
+    if (m_measured < from) {
         m_measured = from;
+        m_carryKnown = false;
+    }
     const auto scriptOf = [](char16_t c) {
         const QChar::Script script = QChar(c).script();
         return script <= QChar::Script_Common ? QChar::Script_Common : script;
@@ -303,6 +316,8 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
             if (own != QChar::Script_Common)
                 m_script = own;
             flags(p) |= ItemStart;
+            m_itemStarts.push_back(p);
+            m_carry = 0;
         } else if (p == m_itemStart) {
             flags(p) |= ItemStart;
         }
@@ -321,23 +336,28 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
         m_scripts[size_t(p - m_base)] = m_script;
         if (has(p, Complex)) {
             m_advances[size_t(p - m_base)] = 0;
+            m_carry = 0;
+            m_carryKnown = true;
             continue;
         }
         const Metrics &m = metrics(m_script, c);
         if (!m.simple) {
             flags(p) |= Complex;
+            m_carry = 0;
+            m_carryKnown = true;
             continue;
         }
-        qint32 advance = m.advance;
-        if (!has(p, ItemStart) && p > m_base && !has(p - 1, Complex)) {
-            const Kerning k = kerning(m_script, at(p - 1), c);
-            if (k.first == notSimple) {
-                flags(p - 1) |= Complex;
-                flags(p) |= Complex;
-                continue;
+        // Kerning with the character before was found with it.
+        if (!m_carryKnown) {
+            m_carry = 0;
+            if (!has(p, ItemStart) && p > m_base && !has(p - 1, Complex)) {
+                const Kerning k = kerning(m_script, at(p - 1), c);
+                m_carry = k.first == notSimple ? 0 : k.second;
             }
-            advance += k.second;
         }
+        qint32 advance = m.advance + m_carry;
+        m_carry = 0;
+        m_carryKnown = true;
         if (p + 1 < m_length && reach(p + 1)) {
             const QChar::Script nextOwn = scriptOf(at(p + 1));
             const bool sameRun = p + 1 - m_itemStart < runLength
@@ -350,6 +370,7 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
                     continue;
                 }
                 advance += k.first;
+                m_carry = k.second;
             }
         }
         m_advances[size_t(p - m_base)] = advance;
@@ -362,11 +383,16 @@ qsizetype TextRowBreaker::itemEndAfter(qsizetype position)
     // No run is longer than runLength.
     if (m_measured <= std::min(m_length - 1, position + runLength))
         measure(m_measured, position + runLength + 1);
-    for (qsizetype p = position + 1; p < m_measured; ++p) {
-        if (has(p, ItemStart))
-            return p;
-    }
+    const auto after = std::upper_bound(m_itemStarts.begin(), m_itemStarts.end(), position);
+    if (after != m_itemStarts.end() && *after < m_measured)
+        return *after;
     return std::min(m_measured, m_length);
+}
+
+qsizetype TextRowBreaker::itemStartOf(qsizetype position) const
+{
+    const auto after = std::upper_bound(m_itemStarts.begin(), m_itemStarts.end(), position);
+    return after == m_itemStarts.begin() ? m_itemStarts.front() : *(after - 1);
 }
 
 qsizetype TextRowBreaker::glyphBefore(qsizetype position)
@@ -377,10 +403,7 @@ qsizetype TextRowBreaker::glyphBefore(qsizetype position)
         return position - 1;
     // QTextLayout looks the glyph up in the run that begins here, at the index the character
     // before had in its own run.
-    qsizetype previousStart = position - 1;
-    while (previousStart > m_base && !has(previousStart, ItemStart))
-        --previousStart;
-    const qsizetype glyph = position + (position - 1 - previousStart);
+    const qsizetype glyph = position + (position - 1 - itemStartOf(position - 1));
     if (glyph >= itemEndAfter(position))
         return -1;
     return glyph;
@@ -537,10 +560,7 @@ qsizetype TextRowBreaker::nextRow()
     m_state.rowStart = row.end;
     if (row.end < m_length) {
         measure(m_measured, row.end + 1);
-        qsizetype start = row.end;
-        while (start > m_base && !has(start, ItemStart))
-            --start;
-        m_state.itemStart = start;
+        m_state.itemStart = itemStartOf(row.end);
         m_state.script = m_scripts[size_t(row.end - m_base)];
         // Break rules start afresh after a letter or ideograph among simple characters.
         for (qsizetype q = row.end; q >= 2 && q > m_base + 1 && q > row.end - 256; --q) {

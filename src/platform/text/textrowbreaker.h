@@ -41,6 +41,8 @@ public:
     qsizetype nextRow();
     // The state at the current row's start.
     const State &state() const { return m_state; }
+    // The text up to here decided the rows found so far.
+    qsizetype decidedUntil() const { return std::max(m_breaksKnown, m_measured) + 1; }
 
 private:
     struct Metrics
@@ -75,6 +77,7 @@ private:
     void measure(qsizetype from, qsizetype to);
     RowEnd layOutRow(qsizetype from, bool anywhere);
     qsizetype itemEndAfter(qsizetype position);
+    qsizetype itemStartOf(qsizetype position) const;
     // The character whose glyph QTextLayout takes as the one before `position`, or -1 for none.
     qsizetype glyphBefore(qsizetype position);
     qint32 rightBearingOf(qsizetype position);
@@ -91,6 +94,18 @@ private:
     qint32 m_minRightBearing;
     QHash<quint32, Metrics> m_metrics; // by script and character
     QHash<quint64, Kerning> m_pairs; // by script and both characters
+    struct RecentMetrics
+    {
+        quint32 key = ~0u;
+        Metrics metrics;
+    };
+    struct RecentKerning
+    {
+        quint64 key = ~0ull;
+        Kerning kerning;
+    };
+    std::vector<RecentMetrics> m_recentMetrics = std::vector<RecentMetrics>(1024);
+    std::vector<RecentKerning> m_recentKerning = std::vector<RecentKerning>(4096);
 
     TextSource m_source;
     qsizetype m_length = 0;
@@ -107,4 +122,7 @@ private:
     qsizetype m_itemStart = 0; // of the run being measured
     QChar::Script m_script = QChar::Script_Common;
     qsizetype m_commonUntil = 0; // no letter of a script comes before here
+    std::vector<qsizetype> m_itemStarts; // of the runs measured
+    qint32 m_carry = 0; // what kerning adds to the advance of the next character to measure
+    bool m_carryKnown = false;
 };
