@@ -194,7 +194,7 @@ void TextRowBreaker::start(TextSource text, qsizetype length, const State &state
         flags(state.itemStart) |= ItemStart;
 }
 
-bool TextRowBreaker::reach(qsizetype position)
+bool TextRowBreaker::extend(qsizetype position)
 {
     const qsizetype want = std::min(m_length, position + 2);
     qsizetype end = m_base + m_text.size();
@@ -301,6 +301,11 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
         m_carryKnown = false;
     }
     const auto scriptOf = [](char16_t c) {
+        if (c < 0x80)
+            return (c | 0x20) >= u'a' && (c | 0x20) <= u'z' ? QChar::Script_Latin
+                                                            : QChar::Script_Common;
+        if (c >= 0x4E00 && c <= 0x9FFF)
+            return QChar::Script_Han;
         const QChar::Script script = QChar(c).script();
         return script <= QChar::Script_Common ? QChar::Script_Common : script;
     };

@@ -72,7 +72,11 @@ private:
     const Metrics &metrics(QChar::Script script, char16_t c);
     Kerning kerning(QChar::Script script, char16_t c, char16_t next);
     // Makes the window reach `position` + 1 at least (or the line's end).
-    bool reach(qsizetype position);
+    bool reach(qsizetype position)
+    {
+        return position + 2 <= m_base + m_text.size() || extend(position);
+    }
+    bool extend(qsizetype position);
     void findBreaks(qsizetype until);
     void measure(qsizetype from, qsizetype to);
     RowEnd layOutRow(qsizetype from, bool anywhere);
