@@ -4,6 +4,7 @@
 #include "controls/memo.h"
 #include "memofixture.h"
 #include "testmain.h"
+#include "text/caretcolor.h"
 #include "text/textcodec.h"
 
 #include <QAccessible>
@@ -80,6 +81,8 @@ private slots:
     void accessibility();
     void longLine();
     void readOnlyAndTabs();
+    void caretOnAnyBackground_data();
+    void caretOnAnyBackground();
 
 private:
     QPoint pointOf(qsizetype position) const
@@ -665,6 +668,45 @@ void TestTextArea::readOnlyAndTabs()
     memo->SetWantReturns(false);
     press(memo, {"Return"});
     QCOMPARE(markedText(memo), QString("ab\t|"));
+}
+
+void TestTextArea::caretOnAnyBackground_data()
+{
+    QTest::addColumn<int>("background");
+    QTest::addColumn<int>("text");
+
+    QTest::newRow("black, the colour dialog's first choice") << 0x000000 << int(clDefault);
+    QTest::newRow("white") << 0xFFFFFF << int(clDefault);
+    QTest::newRow("mid grey") << 0x808080 << int(clDefault);
+    QTest::newRow("grey text on grey") << 0x7F7F7F << 0x808080;
+    QTest::newRow("white text on navy") << 0x800000 << 0xFFFFFF;
+    QTest::newRow("yellow") << 0x00FFFF << int(clDefault);
+}
+
+void TestTextArea::caretOnAnyBackground()
+{
+    QFETCH(int, background);
+    QFETCH(int, text);
+    TMemo *memo = m_memo.get();
+    memo->SetColor(TColor(background));
+    TFont font;
+    font.Color = TColor(text);
+    memo->SetFont(font);
+    // Spaces about the caret: nothing but the caret is drawn near it.
+    setMarked(memo, "ab  |  c");
+    // Right after a key the caret shows, whatever its blinking did before.
+    press(memo, {"Right", "Left"});
+    const QRect caret = memo->cursorRect();
+    QVERIFY(!caret.isNull());
+    const QImage shot = memo->viewport()->grab().toImage();
+    const QColor base = memo->palette().color(QPalette::Base);
+    double seen = 1;
+    for (int y = caret.top(); y <= caret.bottom(); ++y) {
+        for (int x = caret.left() - 2; x <= caret.right() + 2; ++x)
+            seen = std::max(seen, ContrastRatio(shot.pixelColor(x, y), base));
+    }
+    // WCAG asks a contrast of 3 of a control's parts against what surrounds them.
+    QVERIFY2(seen >= 3, qPrintable(QStringLiteral("contrast %1").arg(seen)));
 }
 
 PLATFORM_TEST_MAIN(TestTextArea)

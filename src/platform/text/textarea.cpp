@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "textarea.h"
 
+#include "text/caretcolor.h"
 #include "text/textannounce.h"
 #include "text/textcodec.h"
 
 #include <QApplication>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -503,21 +503,13 @@ void TextArea::paintEvent(QPaintEvent *e)
         paintPreedit(&painter, caretShown, origin);
     if (!(m_caretShown || m_dropPosition >= 0))
         return;
-    const int thickness = caretWidth();
-    if (m_caret.atRowEnd() && m_dropPosition < 0) {
-        // At the end of a row broken inside a word, which layouts show at the next row's start.
-        const QTextLine line = caretShown.textLine();
-        painter.save();
-        if (painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
-            painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        painter.fillRect(QRectF(origin.x() + caretShown.xOf(caretShown.end), caretY, thickness,
-                                line.ascent() + line.descent()),
-                         painter.pen().brush());
-        painter.restore();
-    } else {
-        caretShown.layout->drawCursor(&painter, origin, int(caretAt - caretShown.layoutStart),
-                                      thickness);
-    }
+    // At the end of a row broken inside a word the caret shows there, not at the next row's
+    // start where layouts put that position.
+    const qsizetype shownAt = m_caret.atRowEnd() && m_dropPosition < 0 ? caretShown.end : caretAt;
+    const QTextLine line = caretShown.textLine();
+    painter.fillRect(QRectF(origin.x() + caretShown.xOf(shownAt), caretY, caretWidth(),
+                            line.ascent() + line.descent()),
+                     CaretColor(pal.color(QPalette::Text), pal.color(QPalette::Base)));
 }
 
 void TextArea::resizeEvent(QResizeEvent *e)
