@@ -33,6 +33,10 @@ public:
     static constexpr qint64 UnsizedFileLimit = qint64(64) << 20;
 
 private:
+    // One read of the system's own, each system's (filereader_posix.cpp,
+    // filereader_windows.cpp): the count read, 0 at the end; EFOpenError or EReadError.
+    qint64 readSome(char *data, qint64 size);
+
     QString m_fileName;
     int m_fd = -1;
     qint64 m_size = 0;

@@ -4,11 +4,6 @@
 #include <QByteArrayView>
 #include <QString>
 #include <memory>
-#include <optional>
-
-class InPlaceWriter;
-class QSaveFile;
-struct stat;
 
 // The one way the program saves a file, keeping it the file the user has. Bytes go to a
 // temporary file beside the target, which takes the target's place only on commit(), once every
@@ -21,7 +16,9 @@ struct stat;
 // kernel allows (a loop of links, or a link another user planted in a shared folder, is refused
 // as a file that cannot be created), so the file it points at is the one saved; a link to
 // nothing yet gets the file it names. Only a regular file is ever written: a device or a pipe is
-// refused.
+// refused. On Windows the new file takes the old one's place through the system's replace, which
+// keeps its access list, attributes and creation time; a read-only file, one another program
+// holds, and a device's name (NUL or CON in any folder, \\.\ names) are refused.
 //
 //   SafeFile file(fileName);        // EFCreateError(fileName) when it cannot be created
 //   file.write(data, size);         // EWriteError when not every byte is written
@@ -41,22 +38,9 @@ public:
     void commit();
 
 private:
-    // A file made for the save, for a link to nothing: it goes again unless the save commits.
-    struct MadeFile
-    {
-        QString path;
-        quint64 device = 0;
-        quint64 inode = 0;
-    };
-
-    void open(const QString &target, const struct stat &old, const QString &fileName);
-    [[noreturn]] void fail();
-    void removeMadeFile();
-
-    // One of the two is open.
-    std::unique_ptr<QSaveFile> m_replace;
-    std::unique_ptr<InPlaceWriter> m_inPlace;
-    std::optional<MadeFile> m_made;
+    // How the save is made, each system's own (safefile_posix.cpp, safefile_windows.cpp).
+    class Writer;
+    std::unique_ptr<Writer> m_writer;
 };
 
 // Saves `bytes` as `fileName` in one go, with SafeFile's guarantees and failures.
