@@ -7,6 +7,7 @@
 #include "messageboxwatch.h"
 #include "modal.h"
 #include "testmain.h"
+#include "testsystem.h"
 #include "unit1.h"
 
 #include <QBuffer>
@@ -15,7 +16,6 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <memory>
-#include <sys/resource.h>
 
 // The open and save picture commands, run through their dialogs: which files load, what each
 // failure reports, and what a save leaves on disk.
@@ -487,13 +487,13 @@ void TestPicture::failedSaveKeepsOldFile()
 
     // A disk that fills up during the save: the bitmap (1 MB) cannot be written whole.
     QVERIFY(writeFile(path("b.bmp"), "old contents"));
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString report = save("b.bmp");
-    setrlimit(RLIMIT_FSIZE, &saved);
+    QString report;
+    {
+        const TestSystem::FileSizeLimit limit(64 * 1024);
+        if (!limit.held())
+            QSKIP("Windows sets no limit on the size of the files a process writes");
+        report = save("b.bmp");
+    }
     QCOMPARE(report, errorReport("Stream write error"));
     QCOMPARE(readFile(path("b.bmp")), QByteArray("old contents"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({"a.png", "b.bmp"}));

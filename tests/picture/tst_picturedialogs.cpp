@@ -157,8 +157,9 @@ void TestPictureDialogs::previewFollowsTheSelection()
     QVERIFY(QDir(m_dir->path()).mkpath("folder"));
     QVERIFY(writeFile(m_dir->filePath("p640.png"),
                       Fixture::encoded(Fixture::quarters(640, 480), "png")));
+    // A name outside ASCII, which reaches the system's own calls as it is.
     QVERIFY(
-        writeFile(m_dir->filePath("small.bmp"), Fixture::encoded(Fixture::quarters(10, 8), "bmp")));
+        writeFile(m_dir->filePath("малый.bmp"), Fixture::encoded(Fixture::quarters(10, 8), "bmp")));
     QVERIFY(writeFile(m_dir->filePath("wide.jpg"),
                       Fixture::encoded(Fixture::quarters(3000, 1000), "jpeg")));
     QVERIFY(writeFile(m_dir->filePath("broken.png"), "no picture here"));
@@ -179,7 +180,7 @@ void TestPictureDialogs::previewFollowsTheSelection()
         auto *preview = dialog->findChild<PicturePreview *>();
         panel = preview->contentsRect().size();
         for (const QString item :
-             {"p640.png", "folder", "small.bmp", "notes.txt", "wide.jpg", "broken.png"}) {
+             {"p640.png", "folder", "малый.bmp", "notes.txt", "wide.jpg", "broken.png"}) {
             clickItem(dialog, item);
             seen.append({item, preview->title(), preview->image().size()});
         }

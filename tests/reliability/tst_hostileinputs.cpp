@@ -8,6 +8,7 @@
 #include "messageboxwatch.h"
 #include "modal.h"
 #include "testmain.h"
+#include "testsystem.h"
 #include "unit1.h"
 #include "vanishingfile.h"
 
@@ -224,6 +225,9 @@ void TestHostileInputs::fileVanishesAtTheLoad_data()
 
 void TestHostileInputs::fileVanishesAtTheLoad()
 {
+    if (!VanishingFile::available())
+        QSKIP("no stand-in for the system's open on Windows: a file cannot be made to vanish "
+              "between the existence test and the open");
     QFETCH(int, button);
     QFETCH(VanishingFile::Replacement, replacement);
 
@@ -307,10 +311,15 @@ void TestHostileInputs::addOddNames()
 
     QTest::newRow("spaces") << "a name  with spaces ";
     QTest::newRow("Cyrillic") << "Текст ёЁ №1";
-    QTest::newRow("double quotes") << "the \"quoted\" one";
     QTest::newRow("single quotes") << "it's 'here'";
     QTest::newRow("leading dash") << "-rf";
-    QTest::newRow("all of them") << "--Мой \"файл\" 'x' ";
+    // Windows allows no double quote in a file name.
+    if (TestSystem::onWindows()) {
+        QTest::newRow("all of them") << "--Мой «файл» 'x' ";
+    } else {
+        QTest::newRow("double quotes") << "the \"quoted\" one";
+        QTest::newRow("all of them") << "--Мой \"файл\" 'x' ";
+    }
 }
 
 void TestHostileInputs::oddNamesForText()

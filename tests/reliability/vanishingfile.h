@@ -12,6 +12,10 @@ namespace VanishingFile {
 
 enum class Replacement { Nothing, Folder };
 
+// Whether the system's open can be stood in for here (vanishingfile_posix.cpp); Windows programs
+// open through the system's own DLLs, which a test program cannot stand in for
+// (vanishingfile_windows.cpp).
+bool available();
 void arm(const QString &path, Replacement replacement);
 // Whether the armed file has gone since arm().
 bool vanished();

@@ -26,4 +26,23 @@ QString deviceName(const QString &folder);
 // The note kept with the file; null when it has none.
 QByteArray note(const QString &path);
 
+// Holds the files this process writes to `bytes` while it lives, as a disk that fills up would:
+// writes past the limit come back short, then fail (the program keeps the limit's signal away
+// itself). Not held (held() false) where the system
+// has no such limit for a process (Windows).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    ~FileSizeLimit();
+
+    bool held() const { return m_held; }
+
+private:
+    bool m_held = false;
+    quint64 m_before = 0;
+};
+
 } // namespace TestSystem

@@ -2,6 +2,7 @@
 #include "testsystem.h"
 
 #include <QFile>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -54,6 +55,25 @@ QByteArray note(const QString &path)
     const ssize_t size
         = ::getxattr(QFile::encodeName(path).constData(), noteName, value, sizeof value);
     return size < 0 ? QByteArray() : QByteArray(value, size);
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_before = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(bytes);
+    m_held = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    if (m_held && getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = rlim_t(m_before);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
 }
 
 } // namespace TestSystem

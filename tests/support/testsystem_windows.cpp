@@ -66,4 +66,8 @@ QByteArray note(const QString &path)
     return stream.open(QIODevice::ReadOnly) ? stream.readAll() : QByteArray();
 }
 
+FileSizeLimit::FileSizeLimit(qint64) {}
+
+FileSizeLimit::~FileSizeLimit() = default;
+
 } // namespace TestSystem

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 using namespace FileDialogDriver;
 
@@ -247,13 +246,13 @@ void TestTextCommands::saveOnAFullDiskKeepsTheOldFile()
 
     // The disk takes 1 MB and no more: writes past it come back short, then fail, and the
     // program goes on.
-    rlimit old;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 1 << 20;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString shown = runFileCommand(m_form->Button4, path);
-    setrlimit(RLIMIT_FSIZE, &old);
+    QString shown;
+    {
+        const TestSystem::FileSizeLimit limit(1 << 20);
+        if (!limit.held())
+            QSKIP("Windows sets no limit on the size of the files a process writes");
+        shown = runFileCommand(m_form->Button4, path);
+    }
 
     QCOMPARE(shown, errorReport("Stream write error"));
     QCOMPARE(readFile(path), QByteArray("the user's old file"));

@@ -75,6 +75,11 @@ extern "C" int open(const char *path, int flags, ...)
 
 namespace VanishingFile {
 
+bool available()
+{
+    return true;
+}
+
 void arm(const QString &path, Replacement what)
 {
     armedPath = QFile::encodeName(path).toStdString();
