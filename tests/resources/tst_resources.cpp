@@ -171,7 +171,8 @@ struct Difference
     double mean = 255;
 };
 
-Difference difference(const QImage &a, const QImage &b)
+// Unused where the SVG module is missing (the Windows build).
+[[maybe_unused]] Difference difference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
         return {};
@@ -331,10 +332,10 @@ void TestResources::scalableIcon()
 {
     // The scalable icon draws the bitmaps' design: rendered at a size the bitmaps have in full
     // detail, it differs from them only along the edges' smoothing.
-    QFETCH(int, size);
 #ifndef RENDER_SCALABLE_ICON
     QSKIP("Only Linux desktops show the scalable icon; this Qt has no SVG module");
 #else
+    QFETCH(int, size);
     QSvgRenderer svg(hicolorIcon("scalable", "svg"));
     QVERIFY(svg.isValid());
     QCOMPARE(svg.viewBox(), QRect(0, 0, 256, 256));
