@@ -9,8 +9,13 @@
 // loads SOURCE first, then limits the address space, then selects the whole text, deletes it,
 // undoes that, redoes it and undoes it again, printing "LENGTH" after each step or "failed:
 // MESSAGE" and what is left: the undo history must keep what was deleted without a copy.
+//   loadchild SOURCE HEADROOM_BYTES picture
+// loads the picture named in LOADCHILD_EARLIER into the picture area, limits the address space,
+// loads SOURCE into the picture area as Открыть изображение does, and prints "loaded WIDTH" or
+// "failed: MESSAGE", then "kept" when the picture area still holds the earlier picture.
 
 #include "application/application.h"
+#include "graphics/picture.h"
 #include "sysutils/exceptions.h"
 #include "unit1.h"
 
@@ -76,11 +81,35 @@ int undoWholeText(TMemo *memo, const QString &source, qint64 headroom)
     return 0;
 }
 
+// The picture load under the limit, the earlier picture loaded before it.
+int loadPicture(TPicture *picture, const QString &source, qint64 headroom)
+{
+    try {
+        picture->LoadFromFile(qEnvironmentVariable("LOADCHILD_EARLIER"));
+    } catch (const Exception &e) {
+        say(QStringLiteral("cannot load: ") + e.Message);
+        return 2;
+    }
+    const QByteArray earlier = picture->bytes();
+    if (!limitAddressSpace(headroom))
+        return 2;
+    try {
+        picture->LoadFromFile(source);
+        say(QStringLiteral("loaded %1").arg(picture->Width()));
+    } catch (const Exception &e) {
+        say(QStringLiteral("failed: ") + e.Message);
+    }
+    if (picture->bytes() == earlier)
+        say(QStringLiteral("kept"));
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
-    if (argc != 3 && !(argc == 4 && QByteArray(argv[3]) == "undo")) {
-        say(QStringLiteral("usage: loadchild SOURCE HEADROOM_BYTES [undo]"));
+    const QByteArray mode = argc == 4 ? QByteArray(argv[3]) : QByteArray();
+    if (argc != 3 && !(argc == 4 && (mode == "undo" || mode == "picture"))) {
+        say(QStringLiteral("usage: loadchild SOURCE HEADROOM_BYTES [undo|picture]"));
         return 2;
     }
     const QString source = QString::fromLocal8Bit(argv[1]);
@@ -95,8 +124,10 @@ int main(int argc, char *argv[])
         say(QStringLiteral("cannot start: ") + e.Message);
         return 2;
     }
-    if (argc == 4)
+    if (mode == "undo")
         return undoWholeText(L4_5_Tulimov_Form1->Memo1, source, headroom);
+    if (mode == "picture")
+        return loadPicture(L4_5_Tulimov_Form1->Image1->Picture, source, headroom);
     if (!limitAddressSpace(headroom))
         return 2;
 

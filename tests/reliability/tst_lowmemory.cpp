@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
+#include "files.h"
+#include "fixtures.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 // A text file too big for the memory the program may have: the load fails with a message that
-// names the file, the program goes on, and the text area holds what it held before. Deleting
+// names the file, the program goes on, and the text area holds what it held before; so does a
+// picture whose decoding cannot get the memory it needs. Deleting
 // and undoing a whole text takes no memory of the text's size. Run in a child process under a
 // limit on its address space.
 class TestLowMemory : public QObject
@@ -16,11 +20,14 @@ private slots:
     void loadUnderAnAddressSpaceLimit_data();
     void loadUnderAnAddressSpaceLimit();
     void undoOfAWholeTextUnderALimit();
+    void pictureUnderAnAddressSpaceLimit_data();
+    void pictureUnderAnAddressSpaceLimit();
 
 private:
     // A file of `size` bytes of lines in the temporary folder.
     QString writeLines(qint64 size);
-    QStringList runChild(const QStringList &arguments);
+    // `earlierPicture`: the picture the child loads first, for a picture load.
+    QStringList runChild(const QStringList &arguments, const QString &earlierPicture = {});
 
     QTemporaryDir m_dir;
 };
@@ -40,10 +47,15 @@ QString TestLowMemory::writeLines(qint64 size)
 }
 
 // What the child said, line by line; empty when it did not end as it should.
-QStringList TestLowMemory::runChild(const QStringList &arguments)
+QStringList TestLowMemory::runChild(const QStringList &arguments, const QString &earlierPicture)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!earlierPicture.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LOADCHILD_EARLIER"), earlierPicture);
+        child.setProcessEnvironment(environment);
+    }
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/loadchild"), arguments);
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit
         || child.exitCode() != 0)
@@ -98,6 +110,51 @@ void TestLowMemory::undoOfAWholeTextUnderALimit()
     QVERIFY2(length.toLongLong() > (qint64(64) << 20) / 2,
              qPrintable(said.join(QStringLiteral("; "))));
     QCOMPARE(said, (QStringList{"0", length, "0", length}));
+}
+
+void TestLowMemory::pictureUnderAnAddressSpaceLimit_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<qint64>("headroom");
+    QTest::addColumn<int>("width"); // when it fits
+
+    // 35 bytes: a two-colour 14000 x 14000 screen holding one black pixel, decoded into 784 MB.
+    QTest::newRow("35-byte GIF of a 14000 x 14000 screen, 256 MB to spare")
+        << Fixture::gifBeyondScreen(QSize(14000, 14000), QRect(0, 0, 1, 1)) << "gif"
+        << qint64(256 << 20) << 0;
+    QTest::newRow("2000 x 2000 PNG, 4 MB to spare")
+        << Fixture::encoded(Fixture::quarters(2000, 2000), "png") << "png" << qint64(4 << 20) << 0;
+    QTest::newRow("2000 x 2000 PNG, 128 MB to spare")
+        << Fixture::encoded(Fixture::quarters(2000, 2000), "png") << "png" << qint64(128 << 20)
+        << 2000;
+}
+
+void TestLowMemory::pictureUnderAnAddressSpaceLimit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves far more address space than any limit here leaves");
+#endif
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, extension);
+    QFETCH(qint64, headroom);
+    QFETCH(int, width);
+
+    QVERIFY(m_dir.isValid());
+    const QString earlier = m_dir.filePath("earlier.png");
+    QVERIFY(writeFile(earlier, Fixture::encoded(Fixture::quarters(7, 5), "png")));
+    const QString source = m_dir.filePath("big." + extension);
+    QVERIFY(writeFile(source, picture));
+
+    const QStringList said = runChild({source, QString::number(headroom), "picture"}, earlier);
+    if (width > 0) {
+        QCOMPARE(said, QStringList{QString("loaded %1").arg(width)});
+    } else {
+        QCOMPARE(said,
+                 (QStringList{
+                     QString("failed: Not enough memory to load the picture \"%1\"").arg(source),
+                     "kept"}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLowMemory)

@@ -4,11 +4,13 @@
 #include "graphics/pictureformats.h"
 #include "sysutils/exceptions.h"
 #include "sysutils/filereader.h"
+#include "sysutils/memoryavailable.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -91,6 +93,16 @@ void completePalette(QImage &image)
     image.setColorTable(palette);
 }
 
+// Whether the memory of an image of `size` in `format` (or four bytes a pixel, where the codec
+// names none) can be had now.
+bool memoryAvailableFor(QSize size, QImage::Format format)
+{
+    const int bits = format == QImage::Format_Invalid
+        ? 32
+        : std::max(32, int(QImage::toPixelFormat(format).bitsPerPixel()));
+    return MemoryAvailable(qint64(size.width()) * size.height() * (bits / 8));
+}
+
 // Of several pictures in one file, positions the reader at the largest its headers name.
 void jumpToLargest(QImageReader &reader)
 {
@@ -146,8 +158,13 @@ void decode(LoadedPicture &picture, QSize fitInto)
         && (claimed.width() > fitInto.width() || claimed.height() > fitInto.height());
     if (reduce)
         reader.setScaledSize(claimed.scaled(fitInto, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    if (!reader.read(&picture.image))
+    if (!reader.read(&picture.image)) {
+        // Codecs give up in the same words whether the data is damaged or the image's memory
+        // could not be had.
+        if (decoded.isValid() && !memoryAvailableFor(decoded, reader.imageFormat()))
+            throw std::bad_alloc();
         reject(reader.errorString());
+    }
     completePalette(picture.image);
     picture.size = claimed.isValid() ? claimed : picture.image.size();
     if (fitInto.isValid() && !reduce
@@ -180,12 +197,18 @@ LoadedPicture LoadPictureFile(const QString &fileName, QSize fitInto)
         if (!picture.format)
             throw EInvalidGraphic(QStringLiteral("Unknown picture extension"));
     }
-    picture.data = readWhole(file);
-    if (!picture.format) {
-        picture.format = ProbePictureFormat(picture.data);
-        if (!picture.format)
-            throw EInvalidGraphic(QStringLiteral("Unknown picture format"));
+    try {
+        picture.data = readWhole(file);
+        if (!picture.format) {
+            picture.format = ProbePictureFormat(picture.data);
+            if (!picture.format)
+                throw EInvalidGraphic(QStringLiteral("Unknown picture format"));
+        }
+        decode(picture, fitInto);
+    } catch (const std::bad_alloc &) {
+        // What the load had taken is given back by now.
+        throw Exception(
+            QStringLiteral("Not enough memory to load the picture \"%1\"").arg(fileName));
     }
-    decode(picture, fitInto);
     return picture;
 }

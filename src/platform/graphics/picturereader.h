@@ -34,5 +34,6 @@ void initPictureDecoding();
 // file the largest is taken.
 // Throws EFOpenError when the file cannot be opened, EReadError when reading it fails, and
 // EInvalidGraphic for an unknown extension or format, for content the format rejects (with the
-// format's message or the codec's own) and for a picture too large to load.
+// format's message or the codec's own) and for a picture too large to load; Exception "Not
+// enough memory to load the picture" when the memory for it cannot be had.
 LoadedPicture LoadPictureFile(const QString &fileName, QSize fitInto = QSize());
