@@ -9,6 +9,8 @@
 #include "testsystem.h"
 #include "unit1.h"
 
+#include <QDir>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -608,6 +610,11 @@ void TestFrame::noDisplay_data()
         << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=no-such-socket"}
         << "project1: cannot connect to a display to show the window on "
            "(QT_QPA_PLATFORM=wayland, WAYLAND_DISPLAY=no-such-socket)";
+    // The line goes on with the plugins there are.
+    QTest::newRow("unknown platform")
+        << QStringList{"QT_QPA_PLATFORM=bogus"}
+        << "project1: the platform plugin \"bogus\" is not available to show the window on "
+           "(QT_QPA_PLATFORM=bogus); available platform plugins: ";
 }
 
 void TestFrame::noDisplay()
@@ -618,10 +625,21 @@ void TestFrame::noDisplay()
     QFETCH(QStringList, environment);
     QFETCH(QString, message);
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/.X11-unix/X193")));
+    if (environment.contains("QT_QPA_PLATFORM=wayland")
+        && QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms")
+               .entryList({"*wayland*"})
+               .isEmpty())
+        QSKIP("Qt's Wayland plugin is not installed: the program finds no such platform, as in "
+              "the unknown platform's row");
 
+    // A runtime folder of the test's own, as a session has one: without it the system's
+    // libraries add lines of their own.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         variables.remove(QLatin1String(name));
+    variables.insert("XDG_RUNTIME_DIR", runtime.path());
     for (const QString &setting : environment)
         variables.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     QProcess program;
@@ -631,7 +649,15 @@ void TestFrame::noDisplay()
     // Not Qt's abort: an exit of the program's own, with one line that says why.
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), NoDisplayExitCode);
-    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), message + u'\n');
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    if (message.endsWith(": ")) {
+        QVERIFY2(said.startsWith(message) && said.count(u'\n') == 1 && said.endsWith(u'\n'),
+                 qPrintable(said));
+        const QStringList plugins = said.mid(message.size()).trimmed().split(", ");
+        QVERIFY2(plugins.contains("offscreen") && plugins.contains("xcb"), qPrintable(said));
+    } else {
+        QCOMPARE(said, message + u'\n');
+    }
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 

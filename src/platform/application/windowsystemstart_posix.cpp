@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -34,6 +35,34 @@ QString displayNamed()
     return named.join(QStringLiteral(", "));
 }
 
+// The platform plugin that was asked for and not found, as Qt named it; empty when it was found.
+QString missingPlugin()
+{
+    static const QRegularExpression notFound(
+        QStringLiteral("^Could not find the Qt platform plugin \"([^\"]*)\""));
+    for (const HeldMessage &message : std::as_const(heldMessages)) {
+        const QRegularExpressionMatch match = notFound.match(message.text);
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return {};
+}
+
+// The platform plugins Qt says it has, from its last words, in alphabetical order.
+QString availablePlugins(const QString &fatalText)
+{
+    static const QRegularExpression available(
+        QStringLiteral("Available platform plugins are: ([^\n]*)"));
+    QStringList plugins = available.match(fatalText).captured(1).split(u',', Qt::SkipEmptyParts);
+    for (QString &plugin : plugins) {
+        plugin = plugin.trimmed();
+        if (plugin.endsWith(u'.'))
+            plugin.chop(1);
+    }
+    plugins.sort();
+    return plugins.isEmpty() ? QStringLiteral("none") : plugins.join(QStringLiteral(", "));
+}
+
 void watch(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type != QtFatalMsg) {
@@ -41,7 +70,14 @@ void watch(QtMsgType type, const QMessageLogContext &context, const QString &tex
         return;
     }
     const QString named = displayNamed();
-    const QString line = named.isEmpty()
+    const QString plugin = missingPlugin();
+    const QString line = !plugin.isEmpty()
+        ? QStringLiteral("%1: the platform plugin \"%2\" is not available to show the window on%3; "
+                         "available platform plugins: %4")
+              .arg(QString::fromLocal8Bit(programName), plugin,
+                   named.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(named),
+                   availablePlugins(text))
+        : named.isEmpty()
         ? QStringLiteral("%1: no display to show the window on: neither DISPLAY nor "
                          "WAYLAND_DISPLAY is set")
               .arg(QString::fromLocal8Bit(programName))
