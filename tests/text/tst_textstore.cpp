@@ -3,14 +3,25 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 // Allocations through operator new fail once this many more have been made (-1: never), so that
-// an edit can be made to run out of memory at each of its allocations in turn. The blocks held
-// are counted: the store's chunks are among them.
-static int allocationsBeforeFailure = -1;
-static qsizetype blocksHeld = 0;
+// an edit can be made to run out of memory at each of its allocations in turn. Only the thread
+// that sets it sees them fail: the test framework's own threads (its watchdog among them) go on
+// as they would, and can still report a failure. The blocks held are counted: the store's chunks
+// are among them.
+static thread_local int allocationsBeforeFailure = -1;
+static std::atomic<qsizetype> blocksHeld = 0;
+
+// Should the failing allocations meet a fault of the store, the report of the fault must not run
+// out of memory too, or the test would never end.
+static const std::terminate_handler previousTerminate = std::set_terminate([] {
+    allocationsBeforeFailure = -1;
+    previousTerminate();
+});
 
 void *operator new(std::size_t size)
 {
