@@ -41,8 +41,12 @@ void MessageBoxWatch::answer(QMessageBox *box)
             return button->text() == m_answer;
         });
         if (named == buttons.cend()) {
-            // Left open for the test to time out on; looking again would only count it twice.
-            qWarning("the message box has no button \"%s\"", qPrintable(m_answer));
+            // Closed, so that the command goes on and the test fails now rather than when its
+            // time runs out; looking again would only count it twice.
+            QTest::qVerify(false, "MessageBoxWatch",
+                           qPrintable("the message box has no button \"" + m_answer + "\""),
+                           __FILE__, __LINE__);
+            Modal::dismiss(box);
             return;
         }
         (*named)->click();

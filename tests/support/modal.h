@@ -16,9 +16,15 @@ QObject *when(std::function<bool()> condition, std::function<void()> step, int t
 
 // Runs `step` on the next modal window that opens (one that is not open yet), then returns at
 // once; `step` runs later, when that window is up and has become the active window, so that
-// keys reach it. `step` should close the window before it checks anything, so that a failed
-// check cannot leave the window open.
+// keys reach it. `step` should close the window before it checks anything; a window it leaves
+// open fails the test and is dismissed. A click (below) after which the step never ran, as its
+// window never opened or closed before the test could act on it, fails the test at once.
 QObject *whenOpen(std::function<void(QWidget *)> step, int timeoutMs = 10000);
+
+// Closes `window` the way that lets the program go on: a message box by its default button, a
+// dialog by rejecting it. For a window the test cannot answer as it meant to, so that the command
+// that opened it returns and the test fails now, not when its time runs out.
+void dismiss(QWidget *window);
 
 // Makes `window` the active window and waits until the window system says it is; fails the
 // running test when it never becomes active. Keys typed before that go to the window that
@@ -29,7 +35,9 @@ bool activate(QWidget *window);
 // going through the event queue has happened; fails the running test when that takes too long.
 bool handleQueuedEvents();
 
-// Clicks `button` (inside the test: runs any dialog it opens through whenOpen first).
+// Clicks `button` (inside the test: runs any dialog it opens through whenOpen first). A window
+// that stays open 20 s with no step acting on it fails the test and is dismissed, so the click
+// always returns.
 void click(QWidget *button);
 
 // The new L4_5_Tulimov_Form1 built from its description and shown, replacing the last one.
