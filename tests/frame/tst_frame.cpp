@@ -632,14 +632,11 @@ void TestFrame::noDisplay()
         QSKIP("Qt's Wayland plugin is not installed: the program finds no such platform, as in "
               "the unknown platform's row");
 
-    // A runtime folder of the test's own, as a session has one: without it the system's
+    // With the test's own runtime folder (PLATFORM_TEST_MAIN): without one the system's
     // libraries add lines of their own.
-    QTemporaryDir runtime;
-    QVERIFY(runtime.isValid());
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         variables.remove(QLatin1String(name));
-    variables.insert("XDG_RUNTIME_DIR", runtime.path());
     for (const QString &setting : environment)
         variables.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     QProcess program;

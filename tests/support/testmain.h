@@ -3,14 +3,16 @@
 
 #include "application/application.h"
 #include "forms/formreader.h"
+#include "testenvironment.h"
 
 #include <QTest>
 
 // Like QTEST_MAIN, with the program's own application object, initialised, so that handlers run
-// under its guard and failures reach its error report.
+// under its guard and failures reach its error report, in an environment of the test's own.
 #define PLATFORM_TEST_MAIN(TestObject)                                                             \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
+        PrepareTestEnvironment();                                                                  \
         TApplication app(argc, argv);                                                              \
         RequireDerivedFormResource = true;                                                         \
         app.Initialize();                                                                          \
