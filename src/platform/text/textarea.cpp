@@ -6,6 +6,7 @@
 #include "text/textcodec.h"
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -36,6 +37,13 @@ void TextArea::setStore(TextStore &&store) noexcept
 {
     const qsizetype oldSize = m_store.size();
     m_store.swap(store);
+    // Text being composed belonged to the old text.
+    if (!m_preedit.isEmpty()) {
+        m_preedit.clear();
+        m_layouts.setPreedit(0, {}, {});
+        if (hasFocus())
+            QGuiApplication::inputMethod()->reset();
+    }
     m_layouts.clear();
     m_undo.clear();
     m_caret.set(0, 0);
@@ -84,6 +92,8 @@ void TextArea::setReadOnly(bool on)
     if (on == m_readOnly)
         return;
     m_readOnly = on;
+    if (on)
+        commitPreedit();
     setAttribute(Qt::WA_InputMethodEnabled, !on);
     restartBlinking();
 }
@@ -235,6 +245,8 @@ void TextArea::moveCaret(TextCaret::Move move, bool select)
 
 void TextArea::caretMoved()
 {
+    if (!m_preedit.isEmpty())
+        showPreedit();
     restartBlinking();
     ensureCaretVisible();
     viewport()->update();
@@ -265,13 +277,25 @@ void TextArea::updateLayoutWidth()
     m_layouts.setWidth(viewport()->width() - 2 * documentMargin() - caretWidth());
 }
 
+TextRow TextArea::topRow() const
+{
+    TextRow top = m_layouts.rowAt(m_top);
+    // Rows of composed text alone share their start with the row after them.
+    while (top.preeditAt >= 0 && top.index > 0) {
+        const TextRow above = m_layouts.previousRow(top);
+        if (above.start != m_top)
+            break;
+        top = above;
+    }
+    return top;
+}
+
 template<typename Visit>
 void TextArea::forEachVisibleRow(Visit &&visit) const
 {
     const qreal bottom = viewport()->height();
     qreal y = topMargin();
-    for (TextRow row = m_layouts.rowAt(m_top); row.isValid() && y < bottom;
-         row = m_layouts.nextRow(row)) {
+    for (TextRow row = topRow(); row.isValid() && y < bottom; row = m_layouts.nextRow(row)) {
         if (!visit(row, y))
             return;
         y += row.height();
@@ -297,7 +321,8 @@ qsizetype TextArea::topShowingAtBottom(const TextRow &row) const
 
 void TextArea::ensureCaretVisible()
 {
-    const TextRow caret = m_caret.row();
+    const CaretPlace place = caretPlace();
+    const TextRow &caret = place.row;
     if (caret.start < m_top) {
         m_top = caret.start;
     } else {
@@ -314,7 +339,7 @@ void TextArea::ensureCaretVisible()
             m_top = topShowingAtBottom(caret);
     }
     if (!wordWrap()) {
-        const qreal x = caret.xOf(m_caret.position());
+        const qreal x = place.x;
         const qreal width = viewport()->width() - 2 * documentMargin();
         if (x < m_horizontalOffset)
             m_horizontalOffset = x;
@@ -345,7 +370,7 @@ void TextArea::fillView()
 
 void TextArea::scrollRows(int rows)
 {
-    TextRow top = m_layouts.rowAt(m_top);
+    TextRow top = topRow();
     if (rows > 0) {
         const qsizetype lowest = topShowingAtBottom(m_layouts.lastRow());
         for (int i = 0; i < rows && top.start < lowest; ++i)
@@ -401,11 +426,30 @@ QRect TextArea::characterRect(qsizetype position) const
     return rect;
 }
 
+TextArea::CaretPlace TextArea::caretPlace() const
+{
+    if (!m_preedit.isEmpty()) {
+        const TextRow row = m_layouts.preeditRow(m_preeditCursor);
+        if (row.isValid())
+            return {row, row.textLine().cursorToX(row.preeditAt + m_preeditCursor)};
+    }
+    // At the end of a row broken inside a word the caret shows there, not at the next row's
+    // start where layouts put that position: xOf keeps to the row.
+    const TextRow row = m_caret.row();
+    return {row, row.xOf(m_caret.position())};
+}
+
 QRect TextArea::cursorRect() const
 {
-    QRect rect = characterRect(m_caret.position());
-    if (!rect.isNull())
+    QRect rect;
+    const CaretPlace place = caretPlace();
+    forEachVisibleRow([&](const TextRow &row, qreal y) {
+        if (!(row == place.row))
+            return true;
+        rect = QRectF(rowOrigin(row, y).x() + place.x, y, 1, row.height()).toAlignedRect();
         rect.setWidth(caretWidth());
+        return false;
+    });
     return rect;
 }
 
@@ -423,7 +467,7 @@ qsizetype TextArea::positionAt(QPoint point) const
     if (position >= 0)
         return position;
     if (point.y() < topMargin())
-        return m_layouts.rowAt(m_top).positionAt(point.x() - documentMargin());
+        return topRow().positionAt(point.x() - documentMargin());
     return last.isValid() ? last.positionAt(point.x() - documentMargin() + m_horizontalOffset)
                           : m_store.size();
 }
@@ -460,8 +504,8 @@ void TextArea::paintEvent(QPaintEvent *e)
         if (selStart < reach && selEnd > row.layoutStart) {
             QTextLayout::FormatRange range;
             const qsizetype from = std::max(selStart, row.layoutStart);
-            range.start = int(from - row.layoutStart);
-            range.length = int(std::min(selEnd, reach) - from);
+            range.start = row.toLayout(from);
+            range.length = row.toLayout(std::min(selEnd, reach)) - range.start;
             range.format.setBackground(pal.brush(group, QPalette::Highlight));
             range.format.setForeground(pal.brush(group, QPalette::HighlightedText));
             selections.append(range);
@@ -474,9 +518,10 @@ void TextArea::paintEvent(QPaintEvent *e)
     Run run;
     TextRow caretShown;
     qreal caretY = 0;
-    const TextRow caret = m_caret.row();
-    const qsizetype caretAt = m_dropPosition >= 0 ? m_dropPosition : m_caret.position();
-    const TextRow caretTarget = m_dropPosition >= 0 ? m_layouts.rowAt(m_dropPosition) : caret;
+    const TextRow dropRow = m_dropPosition >= 0 ? m_layouts.rowAt(m_dropPosition) : TextRow();
+    const CaretPlace place
+        = m_dropPosition >= 0 ? CaretPlace{dropRow, dropRow.xOf(m_dropPosition)} : caretPlace();
+    const TextRow &caretTarget = place.row;
     forEachVisibleRow([&](const TextRow &row, qreal y) {
         if (run.first.isValid() && run.first.layout != row.layout) {
             drawRun(run);
@@ -499,17 +544,12 @@ void TextArea::paintEvent(QPaintEvent *e)
     if (!caretShown.isValid())
         return;
     const QPointF origin = rowOrigin(caretShown, caretY);
-    if (!m_preedit.isEmpty() && caretShown == caret)
-        paintPreedit(&painter, caretShown, origin);
-    if (!(m_caretShown || m_dropPosition >= 0))
+    if (m_dropPosition < 0 && !(m_caretShown && (m_preedit.isEmpty() || m_preeditCursorShown)))
         return;
-    // At the end of a row broken inside a word the caret shows there, not at the next row's
-    // start where layouts put that position.
-    const qsizetype shownAt = m_caret.atRowEnd() && m_dropPosition < 0 ? caretShown.end : caretAt;
     const QTextLine line = caretShown.textLine();
-    painter.fillRect(QRectF(origin.x() + caretShown.xOf(shownAt), caretY, caretWidth(),
-                            line.ascent() + line.descent()),
-                     CaretColor(pal.color(QPalette::Text), pal.color(QPalette::Base)));
+    painter.fillRect(
+        QRectF(origin.x() + place.x, caretY, caretWidth(), line.ascent() + line.descent()),
+        CaretColor(pal.color(QPalette::Text), pal.color(QPalette::Base)));
 }
 
 void TextArea::resizeEvent(QResizeEvent *e)

@@ -12,8 +12,8 @@
 
 #include <functional>
 
+class QInputMethodEvent;
 class QMenu;
-class QPainter;
 class QMimeData;
 
 // A multi-line plain-text editor over a TextStore, with the look and the keys, mouse, clipboard,
@@ -154,7 +154,9 @@ private:
     // Moves the view up when it shows blank space below the text that text above could fill.
     void fillView();
     void scrollRows(int rows);
-    // The rows on screen with the y of their tops, from the view's top down.
+    // The row at the top of the view, and the rows on screen with the y of their tops, from
+    // there down.
+    TextRow topRow() const;
     template<typename Visit>
     void forEachVisibleRow(Visit &&visit) const;
     int rowsPerPage() const;
@@ -168,7 +170,21 @@ private:
     void autoScroll();
     void restartBlinking();
     int caretWidth() const;
-    void paintPreedit(QPainter *painter, const TextRow &row, QPointF origin);
+    // The row the caret shows in and its x in the row's layout: inside text being composed
+    // where the input method puts it, while there is some.
+    struct CaretPlace
+    {
+        TextRow row;
+        qreal x = 0;
+    };
+    CaretPlace caretPlace() const;
+
+    // Text an input method is composing: laid out at the caret, which it follows, but no part
+    // of the text until the input method commits it.
+    void setPreedit(const QInputMethodEvent *e);
+    void showPreedit();
+    // As a click elsewhere does: the input method commits its text, or it goes.
+    void commitPreedit();
 
     TextStore m_store;
     mutable TextLayoutCache m_layouts;
@@ -195,5 +211,9 @@ private:
     QBasicTimer m_autoScrollTimer;
     qsizetype m_dropPosition = -1;
     int m_wheelDelta = 0;
+
     QString m_preedit;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
+    int m_preeditCursor = 0; // where the caret shows in it
+    bool m_preeditCursorShown = true;
 };

@@ -5,6 +5,8 @@
 #include "text/textboundaries.h"
 #include "text/textcodec.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -224,15 +226,19 @@ void TextArea::inputMethodEvent(QInputMethodEvent *e)
         e->ignore();
         return;
     }
-    qsizetype from = selectionStart();
-    qsizetype to = selectionEnd();
+    // As in Qt's editor, text coming in takes the selection's place.
+    const bool gettingInput = !e->commitString().isEmpty() || e->preeditString() != m_preedit
+        || e->replacementLength() > 0;
+    qsizetype from = gettingInput ? selectionStart() : m_caret.position();
+    qsizetype to = gettingInput ? selectionEnd() : m_caret.position();
     if (e->replacementLength() > 0 || e->replacementStart() != 0) {
         from = std::clamp<qsizetype>(m_caret.position() + e->replacementStart(), 0, m_store.size());
         to = std::clamp<qsizetype>(from + e->replacementLength(), from, m_store.size());
     }
+    // The composed text is laid out again once the text is changed.
+    m_preedit.clear();
     if (!e->commitString().isEmpty() || from != to)
         edit(from, to, NormalizeText(e->commitString()), TextUndoStack::Kind::Typing);
-    m_preedit = e->preeditString();
     for (const QInputMethodEvent::Attribute &a : e->attributes()) {
         // A selection the input method asks for counts in its surrounding text.
         if (a.type == QInputMethodEvent::Selection && e->preeditString().isEmpty()) {
@@ -240,8 +246,58 @@ void TextArea::inputMethodEvent(QInputMethodEvent *e)
             setSelection(start, start + a.length);
         }
     }
-    viewport()->update();
+    setPreedit(e);
     e->accept();
+}
+
+void TextArea::setPreedit(const QInputMethodEvent *e)
+{
+    m_preedit = e->preeditString();
+    const int length = int(m_preedit.size());
+    m_preeditFormats.clear();
+    m_preeditCursor = length;
+    m_preeditCursorShown = true;
+    bool formatted = false;
+    for (const QInputMethodEvent::Attribute &a : e->attributes()) {
+        if (a.type == QInputMethodEvent::Cursor) {
+            m_preeditCursor = std::clamp(a.start, 0, length);
+            m_preeditCursorShown = a.length != 0;
+        } else if (a.type == QInputMethodEvent::TextFormat) {
+            formatted = true;
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(a.value).toCharFormat();
+            const int start = std::clamp(a.start, 0, length);
+            const int end = std::clamp(a.start + a.length, start, length);
+            if (format.isValid() && end > start)
+                m_preeditFormats.append({start, end - start, format});
+        }
+    }
+    if (!formatted && length > 0) {
+        // Composed text the input method leaves plain is underlined, to tell it from the text.
+        QTextCharFormat underline;
+        underline.setFontUnderline(true);
+        m_preeditFormats.append({0, length, underline});
+    }
+    showPreedit();
+    ensureCaretVisible();
+    viewport()->update();
+    updateMicroFocus();
+}
+
+void TextArea::showPreedit()
+{
+    m_layouts.setPreedit(m_caret.position(), m_preedit, m_preeditFormats);
+}
+
+void TextArea::commitPreedit()
+{
+    if (m_preedit.isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (m_preedit.isEmpty())
+        return;
+    m_preedit.clear();
+    showPreedit();
+    viewport()->update();
 }
 
 qsizetype TextArea::surroundingTextStart() const

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStyleHints>
 
 namespace {
@@ -156,6 +155,7 @@ void TextArea::mousePressEvent(QMouseEvent *e)
         e->ignore();
         return;
     }
+    commitPreedit();
     m_mousePressed = true;
     m_pressPoint = point;
     m_lastMousePoint = point;
@@ -184,6 +184,7 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent *e)
         return;
     }
     const QPoint point = e->position().toPoint();
+    commitPreedit();
     m_mousePressed = true;
     m_mayStartDrag = false;
     m_lastDoubleClick = point;
@@ -322,22 +323,4 @@ void TextArea::dropEvent(QDropEvent *e)
     }
     e->accept();
     setFocus(Qt::MouseFocusReason);
-}
-
-// Text being composed by an input method, drawn over the text at the caret.
-void TextArea::paintPreedit(QPainter *painter, const TextRow &row, QPointF origin)
-{
-    QTextLayout layout(m_preedit, font());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    const QPointF at(origin.x() + row.xOf(m_caret.position()), origin.y() + row.textLine().y());
-    painter->fillRect(QRectF(at, QSizeF(line.naturalTextWidth(), line.height())),
-                      palette().brush(QPalette::Base));
-    QTextLayout::FormatRange underline;
-    underline.start = 0;
-    underline.length = int(m_preedit.size());
-    underline.format.setFontUnderline(true);
-    layout.draw(painter, at, {underline});
 }

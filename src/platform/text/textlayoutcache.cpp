@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -55,12 +56,25 @@ qreal TextRow::height() const
 
 qreal TextRow::xOf(qsizetype position) const
 {
-    return textLine().cursorToX(int(std::clamp(position, start, end) - layoutStart));
+    return textLine().cursorToX(toLayout(std::clamp(position, start, end)));
 }
 
 qsizetype TextRow::positionAt(qreal x) const
 {
-    return layoutStart + textLine().xToCursor(x);
+    return fromLayout(textLine().xToCursor(x));
+}
+
+int TextRow::toLayout(qsizetype position) const
+{
+    const int at = int(position - layoutStart);
+    return preeditAt >= 0 && at >= preeditAt ? at + preeditLength : at;
+}
+
+qsizetype TextRow::fromLayout(int at) const
+{
+    if (preeditAt >= 0 && at > preeditAt)
+        at = std::max(preeditAt, at - preeditLength);
+    return layoutStart + at;
 }
 
 TextLayoutCache::TextLayoutCache(const TextStore *store)
@@ -102,6 +116,9 @@ void TextLayoutCache::clear()
     m_layouts.clear();
     m_longLines.clear();
     m_breakerLine = -1;
+    // Composed text stays where it is, laid out afresh.
+    const Preedit preedit = std::exchange(m_preedit, Preedit());
+    setPreedit(preedit.position, preedit.text, preedit.formats);
 }
 
 void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype addedBreaks)
@@ -113,6 +130,7 @@ void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype adde
     // A change of the head of a line may change its direction, and so every row of it.
     const bool headChanged = offset < SegmentLength;
     m_breakerLine = -1;
+    m_preedit = Preedit();
 
     // Row starts decided by text before the edit still hold; lines after it only move.
     QHash<qsizetype, LineSegments> kept;
@@ -256,6 +274,35 @@ bool TextLayoutCache::breakRows(qsizetype line)
     return true;
 }
 
+std::unique_ptr<QTextLayout> TextLayoutCache::layOutText(QString text, const QTextOption &option,
+                                                         int preeditAt) const
+{
+    showBreaksAsMarks(text);
+    auto layout = std::make_unique<QTextLayout>(text, m_font);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    if (preeditAt >= 0) {
+        QString preedit = m_preedit.text;
+        showBreaksAsMarks(preedit);
+        layout->setPreeditArea(preeditAt, preedit);
+        // The layout counts its formats in its text with the composed text in place.
+        QList<QTextLayout::FormatRange> formats = m_preedit.formats;
+        for (QTextLayout::FormatRange &range : formats)
+            range.start += preeditAt;
+        layout->setFormats(formats);
+    }
+    layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+        row.setLeadingIncluded(true);
+        row.setLineWidth(m_width);
+        row.setPosition(QPointF(0, y));
+        y += rowHeight(row);
+    }
+    layout->endLayout();
+    return layout;
+}
+
 std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment, bool *final)
 {
     const qsizetype lineStart = m_store->lineStart(line);
@@ -275,20 +322,7 @@ std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment
 
     for (qsizetype span = SegmentLength;; span *= 2) {
         const qsizetype end = cut ? cutEnd : isLong ? std::min(length, start + span) : length;
-        QString text = m_store->text(lineStart + start, lineStart + end);
-        showBreaksAsMarks(text);
-        auto layout = std::make_unique<QTextLayout>(text, m_font);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        qreal y = 0;
-        for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
-            row.setLeadingIncluded(true);
-            row.setLineWidth(m_width);
-            row.setPosition(QPointF(0, y));
-            y += rowHeight(row);
-        }
-        layout->endLayout();
+        auto layout = layOutText(m_store->text(lineStart + start, lineStart + end), option, -1);
 
         *final = end == length;
         if (cut)
@@ -310,6 +344,58 @@ std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment
         }
         // One row longer than the text laid out: take more.
     }
+}
+
+void TextLayoutCache::setPreedit(qsizetype position, const QString &text,
+                                 const QList<QTextLayout::FormatRange> &formats)
+{
+    m_preedit = Preedit();
+    if (text.isEmpty())
+        return;
+    m_preedit.position = std::clamp<qsizetype>(position, 0, m_store->size());
+    m_preedit.text = text;
+    m_preedit.formats = formats;
+    m_preedit.line = m_store->lineAt(m_preedit.position);
+}
+
+const TextLayoutCache::Entry *TextLayoutCache::preeditEntry(qsizetype line, int segment)
+{
+    if (line != m_preedit.line)
+        return nullptr;
+    const qsizetype lineStart = m_store->lineStart(line);
+    const qsizetype length = m_store->lineLength(line);
+    const qsizetype offset = m_preedit.position - lineStart;
+    if (m_preedit.segment < 0)
+        m_preedit.segment = segmentAt(line, offset);
+    if (segment != m_preedit.segment)
+        return nullptr;
+    Entry &e = m_preedit.entry;
+    if (!e.layout) {
+        // The segment's own text up to where the next one starts, so that the rows after it
+        // stay as they are; the rows the composed text takes all belong to this segment.
+        const qsizetype start = segmentStart(line, segment);
+        const LineSegments *segments = length > SegmentLength ? &segmentsOf(line) : nullptr;
+        e.final = !segments || segments->finalSegment == segment;
+        e.end = e.final ? length : segments->starts.at(segment + 1).start;
+        QTextOption option = m_option;
+        if (segments)
+            option.setTextDirection(directionOf(line, segmentsOf(line)));
+        e.layout = layOutText(m_store->text(lineStart + start, lineStart + e.end), option,
+                              int(offset - start));
+        e.rows = e.layout->lineCount();
+    }
+    e.used = ++m_clock;
+    return &e;
+}
+
+TextRow TextLayoutCache::preeditRow(int offset)
+{
+    if (m_preedit.line < 0)
+        return {};
+    const TextRow shown = rowAt(m_preedit.position);
+    const QTextLine textLine = shown.layout->lineForTextPosition(
+        shown.preeditAt + std::clamp(offset, 0, shown.preeditLength));
+    return textLine.isValid() ? row(shown.line, shown.segment, textLine.lineNumber()) : shown;
 }
 
 int TextLayoutCache::segmentAt(qsizetype line, qsizetype offset)
@@ -363,6 +449,8 @@ TextLayoutCache::Entry TextLayoutCache::entryOf(qsizetype line, int segment,
 
 const TextLayoutCache::Entry &TextLayoutCache::entry(qsizetype line, int segment)
 {
+    if (const Entry *e = preeditEntry(line, segment))
+        return *e;
     auto it = m_layouts.find(Key{line, segment});
     if (it == m_layouts.end()) {
         bool final = false;
@@ -389,9 +477,13 @@ TextRow TextLayoutCache::row(qsizetype line, int segment, int index)
     r.index = index;
     r.layout = e.layout.get();
     r.layoutStart = r.lineStart + segmentStart(line, segment);
+    if (r.layout->preeditAreaPosition() >= 0) {
+        r.preeditAt = r.layout->preeditAreaPosition();
+        r.preeditLength = int(r.layout->preeditAreaText().size());
+    }
     const QTextLine textLine = r.layout->lineAt(index);
-    r.start = r.layoutStart + textLine.textStart();
-    r.end = r.start + textLine.textLength();
+    r.start = r.fromLayout(textLine.textStart());
+    r.end = r.fromLayout(textLine.textStart() + textLine.textLength());
     return r;
 }
 
@@ -403,7 +495,12 @@ TextRow TextLayoutCache::rowAt(qsizetype position, bool atRowEnd)
     const int segment = segmentAt(line, position - lineStart);
     const qsizetype layoutStart = lineStart + segmentStart(line, segment);
     const Entry &e = entry(line, segment);
-    const QTextLine textLine = e.layout->lineForTextPosition(int(position - layoutStart));
+    int at = int(position - layoutStart);
+    // The text after composed text is laid out after it.
+    const int preeditAt = e.layout->preeditAreaPosition();
+    if (preeditAt >= 0 && at >= preeditAt)
+        at += int(e.layout->preeditAreaText().size());
+    const QTextLine textLine = e.layout->lineForTextPosition(at);
     const int index = textLine.isValid() ? textLine.lineNumber() : rowCountOf(e) - 1;
     TextRow r = row(line, segment, std::min(index, rowCountOf(e) - 1));
     if (atRowEnd && position == r.start && !r.isFirstOfLine())

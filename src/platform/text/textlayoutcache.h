@@ -27,18 +27,25 @@ struct TextRow
     int segment = 0;
     int index = 0; // of the row in its layout
     const QTextLayout *layout = nullptr;
+    // Where the layout holds text being composed, which takes no positions of the text.
+    int preeditAt = -1;
+    int preeditLength = 0;
 
     bool isValid() const { return line >= 0; }
-    bool isFirstOfLine() const { return start == lineStart; }
+    bool isFirstOfLine() const { return segment == 0 && index == 0; }
     QTextLine textLine() const { return layout->lineAt(index); }
     // The row's height on screen.
     qreal height() const;
     // Horizontal position of `position` (in the row) and the position nearest to `x`.
     qreal xOf(qsizetype position) const;
     qsizetype positionAt(qreal x) const;
+    // A position of the text in the layout, after any composed text at it, and back.
+    int toLayout(qsizetype position) const;
+    qsizetype fromLayout(int at) const;
+    // Rows of composed text alone share their start with the row after them.
     bool operator==(const TextRow &other) const
     {
-        return line == other.line && start == other.start;
+        return line == other.line && start == other.start && index == other.index;
     }
 };
 
@@ -71,6 +78,15 @@ public:
     void aboutToChange(qsizetype from, qsizetype to, qsizetype addedBreaks);
     // Lets go of layouts not used lately; rows met before this are no longer valid.
     void trim();
+    // Text an input method is composing at `position`, laid out inside its line with `formats`
+    // (counted from the composed text's start), so that the rest of the line moves on and wraps
+    // with it. It is no part of the text: rows keep the store's positions, and an edit drops it.
+    // Empty text shows none.
+    void setPreedit(qsizetype position, const QString &text,
+                    const QList<QTextLayout::FormatRange> &formats);
+    // The row that shows the composed text's `offset`, where the caret goes inside it; invalid
+    // when there is none.
+    TextRow preeditRow(int offset);
     // Learns the row starts of a long line ahead of need until `deadline`; true once they are
     // all known.
     bool learnRows(qsizetype line, QDeadlineTimer deadline);
@@ -108,6 +124,15 @@ private:
         int rows = 0; // that belong to the segment
         quint64 used = 0;
     };
+    struct Preedit
+    {
+        qsizetype position = -1;
+        QString text;
+        QList<QTextLayout::FormatRange> formats;
+        qsizetype line = -1;
+        int segment = -1; // that shows it, once known
+        Entry entry; // its layout, once made
+    };
     struct Key
     {
         qsizetype line;
@@ -131,6 +156,11 @@ private:
     // Lays out segment `segment` of `line` (its start must be known), learning the next start.
     std::unique_ptr<QTextLayout> layOut(qsizetype line, int segment, bool *final);
     Entry entryOf(qsizetype line, int segment, std::unique_ptr<QTextLayout> layout, bool final);
+    // Lays out `text` in rows, with the composed text at `preeditAt` unless that is negative.
+    std::unique_ptr<QTextLayout> layOutText(QString text, const QTextOption &option,
+                                            int preeditAt) const;
+    // The layout of the segment that shows the composed text, or null for any other.
+    const Entry *preeditEntry(qsizetype line, int segment);
     const Entry &entry(qsizetype line, int segment);
     TextRow row(qsizetype line, int segment, int index);
     int rowCountOf(const Entry &entry) const;
@@ -146,4 +176,5 @@ private:
     std::unique_ptr<TextRowBreaker> m_breaker;
     qsizetype m_breakerLine = -1; // the line it is breaking, its rows known up to m_breakerAt
     qsizetype m_breakerAt = -1;
+    Preedit m_preedit;
 };
