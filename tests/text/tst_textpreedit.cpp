@@ -79,6 +79,8 @@ private slots:
 
     void movesTheRestOfTheRow();
     void wrapsWithTheRow();
+    void inALongLine_data();
+    void inALongLine();
     void caretWhereTheInputMethodPutsIt();
     void formats();
     void leavesNoTrace();
@@ -157,6 +159,48 @@ void TestTextPreedit::wrapsWithTheRow()
     QCOMPARE(memo->positionAt(QPoint(n.left() + 1, n.center().y())), words.size() + 1);
     compose(memo, QString());
     QCOMPARE(memo->characterRect(words.size() + 1).top(), next);
+}
+
+void TestTextPreedit::inALongLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QString words;
+    while (words.size() < 20000)
+        words += QStringLiteral("word%1 ").arg(words.size());
+    QTest::newRow("words") << words;
+    QTest::newRow("no spaces") << QString(20000, u'x');
+    QTest::newRow("not simple") << QString::fromUtf8("e\xCC\x81 ").repeated(7000);
+}
+
+void TestTextPreedit::inALongLine()
+{
+    // Far into a line laid out in parts, where the rows of the part after it stay.
+    QFETCH(QString, line);
+    TMemo *memo = m_memo.get();
+    setMarked(memo, line + "\nend");
+    for (const qsizetype at : {qsizetype(9999), line.size()}) {
+        memo->setCursorPosition(at);
+        const QRect caret = memo->cursorRect();
+        const QRect caretBefore = memo->characterRect(at - 1);
+        const QRect end = memo->characterRect(line.size() + 1);
+        compose(memo, QString(200, u'y'));
+        QCOMPARE(markedText(memo).size(), line.size() + 5);
+        // The composed text takes rows of its own between the text before it and after it.
+        const QRect before = memo->characterRect(at - 1);
+        const QRect after = memo->characterRect(at);
+        QVERIFY(after.top() - before.top() >= 4 * before.height());
+        QCOMPARE(memo->cursorRect().topLeft(), after.topLeft());
+        QCOMPARE(memo->inputMethodQuery(Qt::ImCursorRectangle)
+                     .toRect()
+                     .translated(-memo->viewport()->pos()),
+                 memo->cursorRect());
+        QCOMPARE(memo->positionAt(QPoint(after.left() + 1, after.center().y())), at);
+        QCOMPARE(memo->characterRect(line.size() + 1).top() - after.top(), end.top() - caret.top());
+        compose(memo, QString());
+        QCOMPARE(memo->characterRect(at).top() - memo->characterRect(at - 1).top(),
+                 caret.top() - caretBefore.top());
+        QCOMPARE(memo->cursorRect().left(), caret.left());
+    }
 }
 
 void TestTextPreedit::caretWhereTheInputMethodPutsIt()
