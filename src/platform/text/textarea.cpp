@@ -91,9 +91,10 @@ void TextArea::setReadOnly(bool on)
 {
     if (on == m_readOnly)
         return;
-    m_readOnly = on;
+    // The input method's text goes in while it still can.
     if (on)
         commitPreedit();
+    m_readOnly = on;
     setAttribute(Qt::WA_InputMethodEnabled, !on);
     restartBlinking();
 }

@@ -266,7 +266,7 @@ void TextArea::setPreedit(const QInputMethodEvent *e)
             formatted = true;
             const QTextCharFormat format = qvariant_cast<QTextFormat>(a.value).toCharFormat();
             const int start = std::clamp(a.start, 0, length);
-            const int end = std::clamp(a.start + a.length, start, length);
+            const int end = int(std::clamp<qint64>(qint64(a.start) + a.length, start, length));
             if (format.isValid() && end > start)
                 m_preeditFormats.append({start, end - start, format});
         }
