@@ -305,8 +305,13 @@ void TestTextPreedit::leavesNoTrace()
     QCOMPARE(markedText(memo), QString("one |two\nthree"));
     QVERIFY(!memo->isUndoAvailable());
 
-    // A click elsewhere ends the composing: an input method that cannot commit loses its text.
+    // A click on the composed text is the input method's to handle.
     compose(memo, QStringLiteral("ni"));
+    const QRect composed = memo->cursorRect();
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, composed.center() - QPoint(3, 0));
+    QCOMPARE(memo->cursorRect(), composed);
+    QCOMPARE(markedText(memo), QString("one |two\nthree"));
+    // A click elsewhere ends the composing: an input method that cannot commit loses its text.
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, memo->characterRect(10).center());
     QCOMPARE(markedText(memo), QString("one two\nth|ree"));
     QCOMPARE(memo->characterRect(4), two);

@@ -473,6 +473,25 @@ qsizetype TextArea::positionAt(QPoint point) const
                           : m_store.size();
 }
 
+int TextArea::preeditOffsetAt(QPoint point) const
+{
+    if (m_preedit.isEmpty())
+        return -1;
+    int offset = -1;
+    forEachVisibleRow([&](const TextRow &row, qreal y) {
+        if (point.y() >= y + row.height())
+            return true;
+        if (point.y() >= y && row.preeditAt >= 0) {
+            const qreal x = point.x() - rowOrigin(row, y).x();
+            const int at = row.textLine().xToCursor(x) - row.preeditAt;
+            if (at >= 0 && at <= row.preeditLength)
+                offset = at;
+        }
+        return false;
+    });
+    return offset;
+}
+
 void TextArea::paintEvent(QPaintEvent *e)
 {
     m_layouts.trim();

@@ -185,6 +185,8 @@ private:
     void showPreedit();
     // As a click elsewhere does: the input method commits its text, or it goes.
     void commitPreedit();
+    // The offset in the composed text that a click at `point` lands on, or -1 off it.
+    int preeditOffsetAt(QPoint point) const;
 
     TextStore m_store;
     mutable TextLayoutCache m_layouts;

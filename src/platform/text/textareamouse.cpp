@@ -10,6 +10,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QInputMethod>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -143,6 +144,11 @@ void TextArea::selectByMouse(QPoint point, bool extend)
 void TextArea::mousePressEvent(QMouseEvent *e)
 {
     const QPoint point = e->position().toPoint();
+    // A click on composed text is the input method's, told of it when the button is let go.
+    if (preeditOffsetAt(point) >= 0) {
+        e->accept();
+        return;
+    }
     if (e->button() == Qt::MiddleButton) {
         if (!m_readOnly && QGuiApplication::clipboard()->supportsSelection()) {
             setCaret(positionAt(point), positionAt(point));
@@ -184,6 +190,10 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent *e)
         return;
     }
     const QPoint point = e->position().toPoint();
+    if (preeditOffsetAt(point) >= 0) {
+        e->accept();
+        return;
+    }
     commitPreedit();
     m_mousePressed = true;
     m_mayStartDrag = false;
@@ -228,6 +238,11 @@ void TextArea::autoScroll()
 
 void TextArea::mouseReleaseEvent(QMouseEvent *e)
 {
+    if (const int offset = preeditOffsetAt(e->position().toPoint()); offset >= 0) {
+        QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, offset);
+        e->accept();
+        return;
+    }
     if (e->button() != Qt::LeftButton)
         return;
     m_autoScrollTimer.stop();
