@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -91,7 +92,10 @@ int openCopy(const QString &path, QString &folder, QByteArray &partPath)
     for (const QString &place : {target.absolutePath(), QDir::tempPath()}) {
         folder = place;
         partPath.clear();
-        int fd = ::open(QFile::encodeName(place).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        // A file without a name is named through /proc: without it, one with a name is made.
+        int fd = ::access("/proc/self/fd", X_OK) == 0
+            ? ::open(QFile::encodeName(place).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)
+            : -1;
         if (fd >= 0)
             return fd;
         partPath = QFile::encodeName(copyPattern(place, target, partSuffix));
@@ -101,6 +105,18 @@ int openCopy(const QString &path, QString &folder, QByteArray &partPath)
     }
     partPath.clear();
     return -1;
+}
+
+// Gives the file at `from` the name `to`, which must be free; 0, or -1 with errno set. A file
+// system that cannot make sure the name is free (FAT, some network ones) gets a plain rename:
+// the name was just drawn at random.
+int renameToNew(const QByteArray &from, const QByteArray &to)
+{
+    const int renamed
+        = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (renamed == 0 || errno != EINVAL)
+        return renamed;
+    return ::rename(from.constData(), to.constData());
 }
 
 // Gives the complete copy open as `fd` (made by openCopy) its name beside the file at `path`, so
@@ -114,10 +130,8 @@ bool nameCopy(int fd, const QString &folder, const QByteArray &partPath, const Q
         copyPath = copyName(folder, QFileInfo(path));
         const int named = partPath.isEmpty() ? ::linkat(AT_FDCWD, self.constData(), AT_FDCWD,
                                                         copyPath.constData(), AT_SYMLINK_FOLLOW)
-                                             : ::link(partPath.constData(), copyPath.constData());
+                                             : renameToNew(partPath, copyPath);
         if (named == 0) {
-            if (!partPath.isEmpty())
-                ::unlink(partPath.constData());
             // As far as the file system can make it last; some cannot sync a folder.
             const int folderFd
                 = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
