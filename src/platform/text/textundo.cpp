@@ -66,8 +66,9 @@ void TextUndoStack::recordWithLast(TextEdit edit)
 
 void TextUndoStack::clear()
 {
-    m_edits.clear();
-    m_steps.clear();
+    // A long history's room goes back with it.
+    m_edits = std::vector<TextEdit>();
+    m_steps = std::vector<Step>();
     m_done = 0;
 }
 
