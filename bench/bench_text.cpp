@@ -15,15 +15,17 @@
 //           with its repaint, sent to Memo1 as key events
 //   save:   Memo1->Lines->SaveToFile / fwrite of the same bytes (and fwrite with fdatasync, as
 //           the save does)
+//   edits, delete: a long day of editing on the 100 MB text (textedits.h)
 // Run: bench_text [runs] [megabytes] [folder] [gigabyte: 0 or 1]; BENCH_TEXT_ONLY=idle,session
-// (a list of open, long, idle, keys, session, save) leaves out the other figures.  (headless:
-// QT_QPA_PLATFORM=offscreen is the default; the files go to /dev/shm when there is one, so that
-// a disk's timing stays out, and are removed after)
+// (a list of open, long, idle, keys, edits, session, save) leaves out the other figures.
+// (headless: QT_QPA_PLATFORM=offscreen is the default; the files go to /dev/shm when there is
+// one, so that a disk's timing stays out, and are removed after)
 
 #include "application/application.h"
 #include "forms/formreader.h"
 #include "measure.h"
 #include "text/textcodec.h"
+#include "textedits.h"
 #include "unit1.h"
 
 #include <QDir>
@@ -416,6 +418,10 @@ int main(int argc, char *argv[])
 
     if (wanted("keys"))
         benchKeys(memo, long93, runs);
+    if (wanted("edits")) {
+        benchEdits(memo, long93, 100'000);
+        benchDeleteAll(memo, long93);
+    }
     if (wanted("session"))
         benchSession(memo, long93, runs);
     if (wanted("save"))
