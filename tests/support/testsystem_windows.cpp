@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <windows.h>
 
 namespace TestSystem {
@@ -57,6 +58,14 @@ bool setNote(const QString &path, const QByteArray &note)
     const bool written = WriteFile(stream, note.constData(), DWORD(note.size()), &done, nullptr)
         && done == DWORD(note.size());
     CloseHandle(stream);
+    // A file system without streams (Wine on Linux) makes a file of that whole name instead,
+    // which a folder's list shows; a stream is never listed.
+    const QFileInfo file(path);
+    const QString streamFile = file.fileName() + QStringLiteral(":note");
+    if (file.dir().entryList(QDir::Files | QDir::Hidden | QDir::System).contains(streamFile)) {
+        file.dir().remove(streamFile);
+        return false;
+    }
     return written;
 }
 
