@@ -172,6 +172,25 @@ TextRowBreaker::Kerning TextRowBreaker::kerning(QChar::Script script, char16_t c
     return recent.kerning = *m_pairs.insert(key, k);
 }
 
+const TextRowBreaker::Step &TextRowBreaker::stepOf(QChar::Script script, char16_t c, char16_t next)
+{
+    const quint64 key = quint64(script) << 32 | quint64(c) << 16 | next;
+    Step &step = m_steps[size_t((key * 0x9E3779B97F4A7C15ull) >> 52)];
+    if (step.key == key)
+        return step;
+    step.key = key;
+    const Metrics &m = metrics(script, c);
+    if (!m.simple) {
+        step.kind = Step::NotSimple;
+        return step;
+    }
+    const Kerning k = kerning(script, c, next);
+    step.kind = k.first == notSimple ? Step::Ligature : Step::Simple;
+    step.advance = m.advance + (k.first == notSimple ? 0 : k.first);
+    step.second = k.second;
+    return step;
+}
+
 void TextRowBreaker::start(TextSource text, qsizetype length, const State &state)
 {
     m_source = std::move(text);
@@ -345,13 +364,6 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
             m_carryKnown = true;
             continue;
         }
-        const Metrics &m = metrics(m_script, c);
-        if (!m.simple) {
-            flags(p) |= Complex;
-            m_carry = 0;
-            m_carryKnown = true;
-            continue;
-        }
         // Kerning with the character before was found with it.
         if (!m_carryKnown) {
             m_carry = 0;
@@ -360,23 +372,32 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
                 m_carry = k.first == notSimple ? 0 : k.second;
             }
         }
-        qint32 advance = m.advance + m_carry;
+        qint32 advance = m_carry;
         m_carry = 0;
         m_carryKnown = true;
+        bool sameRun = false;
         if (p + 1 < m_length && reach(p + 1)) {
             const QChar::Script nextOwn = scriptOf(at(p + 1));
-            const bool sameRun = p + 1 - m_itemStart < runLength
-                && (nextOwn == QChar::Script_Common || nextOwn == m_script);
-            if (sameRun && !has(p + 1, Complex)) {
-                const Kerning k = kerning(m_script, c, at(p + 1));
-                if (k.first == notSimple) {
-                    flags(p) |= Complex;
+            sameRun = p + 1 - m_itemStart < runLength
+                && (nextOwn == QChar::Script_Common || nextOwn == m_script) && !has(p + 1, Complex);
+        }
+        if (sameRun) {
+            const Step &step = stepOf(m_script, c, at(p + 1));
+            if (step.kind != Step::Simple) {
+                flags(p) |= Complex;
+                if (step.kind == Step::Ligature)
                     flags(p + 1) |= Complex;
-                    continue;
-                }
-                advance += k.first;
-                m_carry = k.second;
+                continue;
             }
+            advance += step.advance;
+            m_carry = step.second;
+        } else {
+            const Metrics &m = metrics(m_script, c);
+            if (!m.simple) {
+                flags(p) |= Complex;
+                continue;
+            }
+            advance += m.advance;
         }
         m_advances[size_t(p - m_base)] = advance;
     }
@@ -441,6 +462,7 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
     if (!ensure(pos))
         return {};
     qsizetype itemEnd = itemEndAfter(pos);
+    qsizetype anywhereEnd = -1; // where breaking anywhere ends the row, while in the first word
     bool found = false;
     while (pos < m_length) {
         if (!ensure(pos))
@@ -467,8 +489,12 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
         spaceLast = false;
         // QTextLayout takes the bearing of the glyph before a word that does not fit.
         const qsizetype before = glyphBefore(pos);
-        const bool glyphBeforeShown
-            = before >= 0 && !metrics(m_scripts[size_t(before - m_base)], at(before)).noGlyph;
+        const auto shown = [this](qsizetype glyph) {
+            return glyph >= 0 && !metrics(m_scripts[size_t(glyph - m_base)], at(glyph)).noGlyph;
+        };
+        // A first word wider than the row is broken anywhere: where that breaks it is followed
+        // on the way, as no character before it counts.
+        const bool firstWord = !anywhere && lineLength == 0 && spaceLength == 0;
         bool atBreak = false;
         qsizetype last = pos;
         do {
@@ -480,6 +506,10 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
             pendingWidth += m_advances[size_t(pos - m_base)];
             last = pos;
             ++pos;
+            if (firstWord && anywhereEnd < 0 && last > from
+                && pendingWidth - m_minRightBearing > m_width64
+                && pendingWidth - rightBearingOf(last) > m_width64)
+                anywhereEnd = last;
             if (pos >= m_length || !ensure(pos) || has(pos, Space) || has(pos, BreakBefore)) {
                 atBreak = pos >= m_length || has(pos, Space) || has(pos, BreakBefore);
                 if (!atBreak)
@@ -491,10 +521,11 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
             if (lineWidth + spaceWidth + pendingWidth > m_width64) {
                 // This word no longer fits, whatever follows of it.
                 if (lineLength == 0)
-                    return {-1, true};
+                    return firstWord && anywhereEnd > from ? RowEnd{anywhereEnd, false}
+                                                           : RowEnd{-1, true};
                 // It goes to the next row. Where it runs on into text shaped apart, QTextLayout
                 // takes the glyph before it from the last such run.
-                qsizetype glyph = glyphBeforeShown ? before : -1;
+                qsizetype glyph = shown(before) ? before : -1;
                 for (; pos < m_length; ++pos) {
                     if (pos - last > longestRuleSpan || !ensure(pos) || has(pos, Complex))
                         return {};
@@ -519,7 +550,7 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
             if (base - m_minRightBearing > m_width64)
                 bearing = rightBearingOf(last);
             if (lineLength > 0 && base + negative() > m_width64) {
-                if (glyphBeforeShown)
+                if (shown(before))
                     bearing = rightBearingOf(before);
                 found = true;
                 pos = last + 1;

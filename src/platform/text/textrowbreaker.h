@@ -108,6 +108,17 @@ private:
         quint64 key = ~0ull;
         Kerning kerning;
     };
+    // A character's advance before the next one, kerning with it included, and what kerning
+    // adds to the next: what measuring a run mostly asks for, kept for the pairs lately met.
+    struct Step
+    {
+        quint64 key = ~0ull;
+        enum Kind : quint8 { Simple, NotSimple, Ligature } kind = Simple;
+        qint32 advance = 0;
+        qint32 second = 0;
+    };
+    const Step &stepOf(QChar::Script script, char16_t c, char16_t next);
+    std::vector<Step> m_steps = std::vector<Step>(4096);
     std::vector<RecentMetrics> m_recentMetrics = std::vector<RecentMetrics>(1024);
     std::vector<RecentKerning> m_recentKerning = std::vector<RecentKerning>(4096);
 
