@@ -253,17 +253,25 @@ void TextRowBreaker::findBreaks(qsizetype until)
         if (!reach(p))
             return;
         const Kind kind = kindOf(at(p));
-        const Kind before = p > 0 ? kindOf(at(p - 1)) : Kind::Complex;
+        Kind before = p > 0 ? kindOf(at(p - 1)) : Kind::Complex;
         if (p > 0 && isTrivial(kind) && isTrivial(before)) {
             // Between letters no break; after spaces, and beside an ideograph, one. (The last
             // character before the spaces is a letter or an ideograph here.)
-            const bool breaks = kind != Kind::Space
-                && (before == Kind::Space || before == Kind::Ideograph || kind == Kind::Ideograph);
-            if (breaks)
-                flags(p) |= BreakBefore;
-            else
-                flags(p) &= quint8(~BreakBefore);
-            ++m_breaksKnown;
+            const qsizetype stop = std::min({until + 1, m_length, m_base + m_text.size()});
+            qsizetype q = p;
+            for (; q < stop; ++q) {
+                const Kind k = kindOf(at(q));
+                if (!isTrivial(k))
+                    break;
+                const bool breaks = k != Kind::Space
+                    && (before == Kind::Space || before == Kind::Ideograph || k == Kind::Ideograph);
+                if (breaks)
+                    flags(q) |= BreakBefore;
+                else
+                    flags(q) &= quint8(~BreakBefore);
+                before = k;
+            }
+            m_breaksKnown = std::max(q, p + 1);
             continue;
         }
         if (p == 0 && isAnchor(kind)) {
@@ -382,7 +390,9 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
                 && (nextOwn == QChar::Script_Common || nextOwn == m_script) && !has(p + 1, Complex);
         }
         if (sameRun) {
-            const Step &step = stepOf(m_script, c, at(p + 1));
+            const quint64 key = quint64(m_script) << 32 | quint64(c) << 16 | at(p + 1);
+            const Step &slot = m_steps[size_t((key * 0x9E3779B97F4A7C15ull) >> 52)];
+            const Step &step = slot.key == key ? slot : stepOf(m_script, c, at(p + 1));
             if (step.kind != Step::Simple) {
                 flags(p) |= Complex;
                 if (step.kind == Step::Ligature)
