@@ -142,6 +142,8 @@ void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype adde
             auto stale = std::find_if(segments.starts.begin() + 1, segments.starts.end(),
                                       [&](const Checkpoint &c) { return c.dependsUntil > offset; });
             segments.starts.erase(stale, segments.starts.end());
+            // The last segment kept no longer knows where it ends.
+            segments.starts.back().cut = false;
             segments.finalSegment = -1;
             if (headChanged)
                 segments.direction = Qt::LayoutDirectionAuto;
@@ -207,6 +209,12 @@ TextLayoutCache::LineSegments &TextLayoutCache::segmentsOf(qsizetype line)
     return m_longLines[line];
 }
 
+bool TextLayoutCache::isCut(const LineSegments &segments, int segment)
+{
+    return segments.starts.at(segment).cut
+        && (segment == segments.finalSegment || segment + 1 < int(segments.starts.size()));
+}
+
 Qt::LayoutDirection TextLayoutCache::directionOf(qsizetype line, LineSegments &segments)
 {
     // Every segment takes the direction of the whole line, as its start decides it.
@@ -265,6 +273,7 @@ bool TextLayoutCache::breakRows(qsizetype line)
     // Text that is not simple: the row that holds it is laid out from its start.
     if (row == start) {
         segments.starts.back().breakable = false;
+        segments.starts.back().cut = false;
         return false;
     }
     segments.starts.back().cut = true;
@@ -315,7 +324,7 @@ std::unique_ptr<QTextLayout> TextLayoutCache::layOut(qsizetype line, int segment
     if (isLong)
         option.setTextDirection(directionOf(line, *segments));
     // A segment whose rows were broken ends where the next starts.
-    const bool cut = isLong && segments->starts.at(segment).cut;
+    const bool cut = isLong && isCut(*segments, segment);
     const qsizetype cutEnd = !cut || segment == segments->finalSegment
         ? length
         : segments->starts.at(segment + 1).start;
@@ -441,8 +450,8 @@ TextLayoutCache::Entry TextLayoutCache::entryOf(qsizetype line, int segment,
     const qsizetype end = segmentStart(line, segment) + layout->text().size();
     // The last row of a segment that does not reach the line's end belongs to the next one,
     // unless the segment ends where the next starts.
-    const bool cut = m_store->lineLength(line) > SegmentLength
-        && m_longLines.constFind(line)->starts.at(segment).cut;
+    const bool cut
+        = m_store->lineLength(line) > SegmentLength && isCut(*m_longLines.constFind(line), segment);
     const int rows = final || cut ? layout->lineCount() : layout->lineCount() - 1;
     return Entry{std::move(layout), final, end, rows, ++m_clock};
 }

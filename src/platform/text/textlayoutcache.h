@@ -150,6 +150,8 @@ private:
     int lastSegment(qsizetype line);
     qsizetype segmentStart(qsizetype line, int segment) const;
     Qt::LayoutDirection directionOf(qsizetype line, LineSegments &segments);
+    // Whether the segment's layout ends where the next segment starts.
+    static bool isCut(const LineSegments &segments, int segment);
     // Learns where the segment after the last known one of a long line starts by breaking its
     // rows, and false when the text is not simple enough for that.
     bool breakRows(qsizetype line);
