@@ -102,11 +102,19 @@ public:
 private:
     struct Checkpoint
     {
+        Checkpoint()
+            : Checkpoint(0, 0)
+        {}
+        Checkpoint(qsizetype at, qsizetype decidedUntil)
+            : start(at)
+            , dependsUntil(decidedUntil)
+            , state{at, at, QChar::Script_Common, at}
+        {}
         qsizetype start; // a row start, counted from the line's start
         qsizetype dependsUntil; // the text up to here decided it
         // Rows may be broken on from here, from this state, without a layout.
         bool breakable = true;
-        TextRowBreaker::State state{start, start, QChar::Script_Common, start};
+        TextRowBreaker::State state;
         // The segment from here was broken so: its layout ends at the next start.
         bool cut = false;
     };
