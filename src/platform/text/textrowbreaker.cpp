@@ -20,6 +20,8 @@ constexpr qsizetype readAhead = 16384;
 constexpr qsizetype longestRuleSpan = 32768;
 constexpr qint32 notSimple = std::numeric_limits<qint32>::min();
 constexpr qint32 bearingNotFound = 1;
+// No character of this is simple, so none is shaped beside another under it.
+constexpr char16_t noNeighbour = 0xFFFF;
 
 enum class Kind { Letter, Ideograph, Space, Other, Complex };
 
@@ -125,6 +127,8 @@ const TextRowBreaker::Metrics &TextRowBreaker::metrics(QChar::Script script, cha
         m.rightBearing = std::min(0, toFixed(metrics.rightBearing(QChar(c))));
         m.noGlyph = runs.size() == 1 && runs.at(0).glyphIndexes() == QList<quint32>{0};
         m.simple = runs.size() == 1 && runs.at(0).glyphIndexes().size() == 1 && m.advance > 0;
+        if (m.advance % 64 != 0)
+            m_fractional = true;
     }
     return recent.metrics = *m_metrics.insert(key, m);
 }
@@ -189,6 +193,33 @@ const TextRowBreaker::Step &TextRowBreaker::stepOf(QChar::Script script, char16_
     step.advance = m.advance + (k.first == notSimple ? 0 : k.first);
     step.second = k.second;
     return step;
+}
+
+qint32 TextRowBreaker::advanceBetween(QChar::Script script, char16_t before, char16_t c,
+                                      char16_t next)
+{
+    const quint64 key = quint64(script) << 48 | quint64(before) << 32 | quint64(c) << 16 | next;
+    auto it = m_between.constFind(key);
+    if (it != m_between.cend())
+        return *it;
+    QString text = leaderOf(script);
+    if (before != noNeighbour)
+        text += QChar(before);
+    const int index = int(text.size());
+    text += QChar(c);
+    if (next != noNeighbour)
+        text += QChar(next);
+    QTextLayout layout(text, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qint32 advance = qRound((line.cursorToX(index + 1) - line.cursorToX(index)) * 64);
+    m_between.insert(key, advance);
+    return advance;
 }
 
 void TextRowBreaker::start(TextSource text, qsizetype length, const State &state)
@@ -408,6 +439,11 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
                 continue;
             }
             advance += m.advance;
+        }
+        if (!m_fractional) {
+            const bool after = !has(p, ItemStart) && p > m_base && !has(p - 1, Complex);
+            advance = advanceBetween(m_script, after ? at(p - 1) : noNeighbour, c,
+                                     sameRun ? at(p + 1) : noNeighbour);
         }
         m_advances[size_t(p - m_base)] = advance;
     }

@@ -118,6 +118,13 @@ private:
         qint32 second = 0;
     };
     const Step &stepOf(QChar::Script script, char16_t c, char16_t next);
+    // A character's advance between the two beside it (noNeighbour where none is shaped with
+    // it), measured so: where the font engine rounds each glyph's advance to whole pixels after
+    // kerning, the kerning with both neighbours is rounded together, and the two pairs' own
+    // rounded kerning no longer add up to it.
+    qint32 advanceBetween(QChar::Script script, char16_t before, char16_t c, char16_t next);
+    QHash<quint64, qint32> m_between; // by script and the three characters
+    bool m_fractional = false; // an advance of the font is not whole pixels: nothing is rounded
     std::vector<Step> m_steps = std::vector<Step>(4096);
     std::vector<RecentMetrics> m_recentMetrics = std::vector<RecentMetrics>(1024);
     std::vector<RecentKerning> m_recentKerning = std::vector<RecentKerning>(4096);
