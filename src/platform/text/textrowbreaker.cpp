@@ -88,6 +88,31 @@ qint32 toFixed(qreal value)
     return qint32(value * 64);
 }
 
+// The advances, in 1/64 pixel, of the characters [from, to) of `text` shaped in one unwrapped
+// row, left to right, as the text area lays out simple text; `glyphs`, when given, counts the
+// glyphs of the whole row.
+QList<qint32> shapedAdvances(const QString &text, const QFont &font, int from, int to,
+                             qsizetype *glyphs = nullptr)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (glyphs) {
+        *glyphs = 0;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            *glyphs += run.glyphIndexes().size();
+    }
+    QList<qint32> advances;
+    for (int i = from; i < to; ++i)
+        advances << qRound((line.cursorToX(i + 1) - line.cursorToX(i)) * 64);
+    return advances;
+}
+
 } // namespace
 
 TextRowBreaker::TextRowBreaker(const QFont &font, qreal width)
@@ -147,21 +172,8 @@ TextRowBreaker::Kerning TextRowBreaker::kerning(QChar::Script script, char16_t c
     // some fonts, the second's too.
     const QString leader = leaderOf(script);
     const auto advances = [&](const QString &text, qsizetype *glyphs) {
-        QTextLayout layout(leader + text, m_font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        *glyphs = 0;
-        for (const QGlyphRun &run : layout.glyphRuns())
-            *glyphs += run.glyphIndexes().size();
-        QList<qint32> result;
-        for (int i = int(leader.size()); i < layout.text().size(); ++i)
-            result << qRound((line.cursorToX(i + 1) - line.cursorToX(i)) * 64);
-        return result;
+        return shapedAdvances(leader + text, m_font, int(leader.size()),
+                              int(leader.size() + text.size()), glyphs);
     };
     qsizetype pairGlyphs = 0, aloneGlyphs = 0;
     const QList<qint32> pair = advances(QString(QChar(c)) + QChar(next), &pairGlyphs);
@@ -209,15 +221,7 @@ qint32 TextRowBreaker::advanceBetween(QChar::Script script, char16_t before, cha
     text += QChar(c);
     if (next != noNeighbour)
         text += QChar(next);
-    QTextLayout layout(text, m_font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const qint32 advance = qRound((line.cursorToX(index + 1) - line.cursorToX(index)) * 64);
+    const qint32 advance = shapedAdvances(text, m_font, index, index + 1).at(0);
     m_between.insert(key, advance);
     return advance;
 }
