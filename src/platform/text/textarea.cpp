@@ -36,6 +36,7 @@ TextArea::~TextArea() = default;
 void TextArea::setStore(TextStore &&store) noexcept
 {
     const qsizetype oldSize = m_store.size();
+    m_primarySelection.letGo();
     m_store.swap(store);
     // Text being composed belonged to the old text.
     if (!m_preedit.isEmpty()) {
@@ -126,6 +127,7 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
 TextStore TextArea::putText(qsizetype from, qsizetype to, TextStore &&text, bool keepRemoved)
 {
     m_layouts.aboutToChange(from, to, text.lineCount() - 1);
+    m_primarySelection.aboutToReplace(from, to, text.size());
     bool inserted = false;
     try {
         // Inserting first keeps the text whole should the removal fail.
@@ -137,6 +139,7 @@ TextStore TextArea::putText(qsizetype from, qsizetype to, TextStore &&text, bool
         return TextStore(m_store.chunkBytes());
     } catch (...) {
         m_layouts.clear();
+        m_primarySelection.giveUp();
         // The history's positions no longer fit a text that took in more than it recorded.
         if (inserted)
             m_undo.clear();

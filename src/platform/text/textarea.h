@@ -3,6 +3,7 @@
 
 #include "text/textcaret.h"
 #include "text/textlayoutcache.h"
+#include "text/textprimaryselection.h"
 #include "text/textstore.h"
 #include "text/textundo.h"
 
@@ -163,7 +164,7 @@ private:
     QPointF rowOrigin(const TextRow &row, qreal y) const;
 
     // Mouse, clipboard and drag and drop.
-    void setPrimarySelection() const;
+    void setPrimarySelection();
     void pasteFrom(bool primarySelection);
     void selectByMouse(QPoint point, bool extend);
     void startDrag();
@@ -189,6 +190,7 @@ private:
     int preeditOffsetAt(QPoint point) const;
 
     TextStore m_store;
+    PrimarySelection m_primarySelection{m_store};
     mutable TextLayoutCache m_layouts;
     TextUndoStack m_undo;
     TextCaret m_caret;

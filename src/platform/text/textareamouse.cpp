@@ -77,11 +77,11 @@ void TextArea::pasteFrom(bool primarySelection)
     insertFromMimeData(QGuiApplication::clipboard()->mimeData(mode));
 }
 
-void TextArea::setPrimarySelection() const
+void TextArea::setPrimarySelection()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (hasSelection() && clipboard->supportsSelection())
-        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    // Offered without a copy: Ctrl+A on a big text or Shift+arrows held over it copy nothing.
+    if (hasSelection())
+        m_primarySelection.offer(selectionStart(), selectionEnd());
 }
 
 // The context menu.
