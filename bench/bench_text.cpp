@@ -16,14 +16,19 @@
 //   save:   Memo1->Lines->SaveToFile / fwrite of the same bytes (and fwrite with fdatasync, as
 //           the save does)
 //   edits, delete: a long day of editing on the 100 MB text (textedits.h)
+//   primary: selecting the 100 MB text, where the window system has a primary selection
+//           (primaryselection.h)
 // Run: bench_text [runs] [megabytes] [folder] [gigabyte: 0 or 1]; BENCH_TEXT_ONLY=idle,session
-// (a list of open, long, idle, keys, edits, session, save) leaves out the other figures.
+// (a list of open, long, idle, keys, edits, session, save, primary) leaves out the other figures.
+// The primary selection's figures want an X server: BENCH_TEXT_ONLY=primary
+// QT_QPA_PLATFORM=xcb tests/support/with-xserver bench_text.
 // (headless: QT_QPA_PLATFORM=offscreen is the default; the files go to /dev/shm when there is
 // one, so that a disk's timing stays out, and are removed after)
 
 #include "application/application.h"
 #include "forms/formreader.h"
 #include "measure.h"
+#include "primaryselection.h"
 #include "text/textcodec.h"
 #include "textedits.h"
 #include "unit1.h"
@@ -422,6 +427,8 @@ int main(int argc, char *argv[])
         benchEdits(memo, long93, 100'000);
         benchDeleteAll(memo, long93);
     }
+    if (wanted("primary"))
+        benchPrimarySelection(memo, long93, runs);
     if (wanted("session"))
         benchSession(memo, long93, runs);
     if (wanted("save"))

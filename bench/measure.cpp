@@ -73,3 +73,23 @@ qint64 peakGrowth(const std::function<void()> &work)
         waitpid(child, nullptr, 0);
     return growth;
 }
+
+qint64 peakGrowthInProcess(const std::function<void()> &work)
+{
+    malloc_trim(0);
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    // "5" sets the peak back to what is resident now.
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1 || !clearRefs.flush())
+        return -1;
+    clearRefs.close();
+    const qint64 before = residentBytes();
+    work();
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (before < 0 || !status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024 - before;
+    }
+    return -1;
+}
