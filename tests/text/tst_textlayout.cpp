@@ -163,6 +163,13 @@ void TestTextLayout::rowsBelowAnEdit()
     const qsizetype inLong = text.indexOf(u'\n', 20) + 5000; // inside the line of x
     edit(inLong, inLong, QStringLiteral("\n"));
     QVERIFY(check());
+    edit(0, 0, QStringLiteral("T")); // typed above them: no line moves
+    QVERIFY(check());
+    // From inside one long line to inside the next, replaced by as many breaks: the lines
+    // below keep their numbers, the two edited ones their rows only before the edit.
+    const qsizetype cyrillicEnd = text.indexOf(u'\n', text.indexOf(u'б'));
+    edit(cyrillicEnd - 3000, cyrillicEnd + 3000, QStringLiteral(" new\nrow "));
+    QVERIFY(check());
     edit(3, text.indexOf(u'\n', 20) + 10, QString()); // lines joined into one
     QVERIFY(check());
 }

@@ -131,45 +131,72 @@ void TextLayoutCache::aboutToChange(qsizetype from, qsizetype to, qsizetype adde
     const bool headChanged = offset < SegmentLength;
     m_breakerLine = -1;
     m_preedit = Preedit();
+    trim();
+    // Taken before anything changes: renumbering the layouts below allocates nothing more.
+    std::vector<decltype(m_layouts)::node_type> moved;
+    if (shift != 0)
+        moved.reserve(m_layouts.size());
 
     // Row starts decided by text before the edit still hold; lines after it only move.
-    QHash<qsizetype, LineSegments> kept;
-    for (auto it = m_longLines.begin(); it != m_longLines.end(); ++it) {
-        if (it.key() < first) {
-            kept.insert(it.key(), std::move(it.value()));
-        } else if (it.key() == first) {
-            LineSegments segments = std::move(it.value());
-            auto stale = std::find_if(segments.starts.begin() + 1, segments.starts.end(),
-                                      [&](const Checkpoint &c) { return c.dependsUntil > offset; });
-            segments.starts.erase(stale, segments.starts.end());
-            // The last segment kept no longer knows where it ends.
-            segments.starts.back().cut = false;
-            segments.finalSegment = -1;
-            if (headChanged)
-                segments.direction = Qt::LayoutDirectionAuto;
-            kept.insert(first, std::move(segments));
-        } else if (it.key() > last) {
-            kept.insert(it.key() + shift, std::move(it.value()));
+    const auto keepHead = [&](LineSegments &segments) {
+        auto stale = std::find_if(segments.starts.begin() + 1, segments.starts.end(),
+                                  [&](const Checkpoint &c) { return c.dependsUntil > offset; });
+        segments.starts.erase(stale, segments.starts.end());
+        // The last segment kept no longer knows where it ends.
+        segments.starts.back().cut = false;
+        segments.finalSegment = -1;
+        if (headChanged)
+            segments.direction = Qt::LayoutDirectionAuto;
+    };
+    if (shift == 0) {
+        for (auto it = m_longLines.begin(); it != m_longLines.end();) {
+            if (it.key() == first)
+                keepHead(it.value());
+            if (it.key() > first && it.key() <= last)
+                it = m_longLines.erase(it);
+            else
+                ++it;
         }
+    } else {
+        QHash<qsizetype, LineSegments> kept;
+        for (auto it = m_longLines.begin(); it != m_longLines.end(); ++it) {
+            if (it.key() < first) {
+                kept.insert(it.key(), std::move(it.value()));
+            } else if (it.key() == first) {
+                keepHead(it.value());
+                kept.insert(first, std::move(it.value()));
+            } else if (it.key() > last) {
+                kept.insert(it.key() + shift, std::move(it.value()));
+            }
+        }
+        m_longLines = std::move(kept);
     }
-    m_longLines = std::move(kept);
 
-    // So do the layouts: only those of the text the edit touches go.
-    std::unordered_map<Key, Entry, KeyHash> layouts;
-    layouts.reserve(m_layouts.size());
-    for (auto &[key, e] : m_layouts) {
-        if (key.line < first) {
-            layouts.emplace(key, std::move(e));
-        } else if (key.line > last) {
-            layouts.emplace(Key{key.line + shift, key.segment}, std::move(e));
-        } else if (key.line == first && !e.final && !headChanged && e.end <= offset) {
-            // A segment's rows hold while the start of the one after does.
-            const auto segments = m_longLines.constFind(first);
-            if (segments != m_longLines.cend() && key.segment + 1 < int(segments->starts.size()))
-                layouts.emplace(key, std::move(e));
-        }
+    // So do the layouts: only those of the text the edit touches go. The rest stay where they
+    // are, and those after it are renumbered without being made anew: edits come one after
+    // another, and each would otherwise cost as much as all the layouts kept.
+    const auto firstSegments = m_longLines.constFind(first);
+    const auto keeps = [&](const Key &key, const Entry &e) {
+        // A segment's rows hold while the start of the one after does.
+        return key.line == first && !e.final && !headChanged && e.end <= offset
+            && firstSegments != m_longLines.cend()
+            && key.segment + 1 < int(firstSegments->starts.size());
+    };
+    for (auto it = m_layouts.begin(); it != m_layouts.end();) {
+        const Key &key = it->first;
+        if (key.line < first || (key.line <= last && keeps(key, it->second)))
+            ++it;
+        else if (key.line > last && shift == 0)
+            ++it;
+        else if (key.line > last)
+            moved.push_back(m_layouts.extract(it++));
+        else
+            it = m_layouts.erase(it);
     }
-    m_layouts = std::move(layouts);
+    for (auto &node : moved) {
+        node.key().line += shift;
+        m_layouts.insert(std::move(node));
+    }
 }
 
 void TextLayoutCache::trim()
