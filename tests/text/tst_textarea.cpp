@@ -237,8 +237,10 @@ void TestTextArea::undoRedo_data()
         << "a^bc|d" << QStringList{"Del", "Del", "Ctrl+Z"} << "ad|";
     QTest::newRow("Ctrl+Backspace is a step")
         << "one two|" << QStringList{"Ctrl+Backspace", "Ctrl+Z"} << "one two|";
-    QTest::newRow("Deletes across lines")
-        << "a|\nb" << QStringList{"Del", "Del", "Ctrl+Z"} << "a\nb|";
+    QTest::newRow("Deletes across lines: the one after the break is undone alone")
+        << "a|\nb" << QStringList{"Del", "Del", "Ctrl+Z"} << "ab|";
+    QTest::newRow("and then the break's")
+        << "a|\nb" << QStringList{"Del", "Del", "Ctrl+Z", "Ctrl+Z"} << "a\n|b";
     QTest::newRow("undone, redone and undone again")
         << "|abcdef" << QStringList{"Del", "Del", "Del", "Ctrl+Z", "Ctrl+Y", "Ctrl+Z"} << "abc|def";
     QTest::newRow("a Delete after an undo is a step of its own")

@@ -76,6 +76,8 @@ private slots:
     void directions();
     void mouse_data();
     void mouse();
+    void undoSteps_data();
+    void undoSteps();
 
 private:
     std::unique_ptr<TMemo> m_memo;
@@ -228,6 +230,58 @@ void TestTextAreaPeer::mouse()
     QTEST(m_peer->textCursor().position(), "position");
     QTEST(int(m_memo->anchorPosition()), "anchor");
     QTEST(int(m_memo->cursorPosition()), "position");
+}
+
+void TestTextAreaPeer::undoSteps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("undone"); // the text after the keys, "|" at the caret
+
+    QTest::newRow("Deletes in a line are one step")
+        << "abcd" << 1 << QStringList{"Del", "Del", "Ctrl+Z"} << "abc|d";
+    QTest::newRow("a Delete of a line break is a step of its own")
+        << "ab\ncd" << 2 << QStringList{"Del", "Del", "Ctrl+Z"} << "abc|d";
+    QTest::newRow("and so is the Delete after it")
+        << "ab\ncd" << 2 << QStringList{"Del", "Del", "Ctrl+Z", "Ctrl+Z"} << "ab\n|cd";
+    QTest::newRow("Deletes before a line break")
+        << "ab\ncd" << 1 << QStringList{"Del", "Del", "Del", "Ctrl+Z"} << "ac|d";
+    QTest::newRow("a Backspace of a line break is a step of its own")
+        << "ab\ncd" << 4 << QStringList{"Backspace", "Backspace", "Ctrl+Z"} << "ab\n|d";
+    QTest::newRow("Backspaces after it")
+        << "ab\ncd" << 4 << QStringList{"Backspace", "Backspace", "Backspace", "Ctrl+Z"} << "ab|d";
+    QTest::newRow("a typed line break ends the typing before it")
+        << "" << 0 << QStringList{":ab", "Return", ":cd", "Ctrl+Z"} << "ab\n|";
+    QTest::newRow("and is a step of its own")
+        << "" << 0 << QStringList{":ab", "Return", ":cd", "Ctrl+Z", "Ctrl+Z"} << "ab|";
+}
+
+void TestTextAreaPeer::undoSteps()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, undone);
+
+    const auto shown = [](QString all, int caret) {
+        return all.insert(caret, u'|');
+    };
+    m_memo->setStore(DecodeText(text.toUtf8()));
+    m_memo->setCursorPosition(start);
+    press(m_memo.get(), keys);
+    const QString ours
+        = shown(m_memo->store().text(0, m_memo->store().size()), int(m_memo->cursorPosition()));
+
+    m_peer->setPlainText(text);
+    QTextCursor cursor = m_peer->textCursor();
+    cursor.setPosition(start);
+    m_peer->setTextCursor(cursor);
+    press(m_peer.get(), keys);
+    const QString peers = shown(m_peer->toPlainText(), m_peer->textCursor().position());
+
+    QCOMPARE(peers, undone);
+    QCOMPARE(ours, undone);
 }
 
 PLATFORM_TEST_MAIN(TestTextAreaPeer)

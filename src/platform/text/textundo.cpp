@@ -8,6 +8,12 @@ bool TextUndoStack::merge(TextEdit &edit, Kind kind)
     if (m_steps.back().kind != kind)
         return false;
     TextEdit &previous = m_edits.back();
+    // A line break taken out is a step of its own, as Qt's editor has it.
+    const auto removesBreak = [](const TextEdit &e) {
+        return e.other.lineCount() > 1;
+    };
+    if (kind != Kind::Typing && (removesBreak(edit) || removesBreak(previous)))
+        return false;
     switch (kind) {
     case Kind::Typing:
         if (edit.other.size() != 0 || edit.position != previous.position + previous.held)

@@ -19,8 +19,8 @@ struct TextEdit
 
 // The undo history of a text area. A step is one or more edits undone together. As Qt's text
 // widgets group it, typing that goes on where the last typing ended joins that step, and so do
-// Backspace after Backspace and Delete after Delete; every other edit is a step of its own, and
-// nothing joins a step that has been undone.
+// Backspace after Backspace and Delete after Delete, unless either takes out a line break; every
+// other edit is a step of its own, and nothing joins a step that has been undone.
 class TextUndoStack
 {
 public:
