@@ -27,9 +27,10 @@ QList<qsizetype> layoutRows(const QString &text, const QFont &font, qreal width)
     return starts;
 }
 
-// The row starts the breaker finds, going on from its own state now and then as a cache that
-// kept it would; stops at the first row it leaves to QTextLayout.
-QList<qsizetype> breakerRows(const QString &text, const QFont &font, qreal width)
+// The row starts the breaker finds, going on from its own state every `restartEvery` rows (as a
+// cache that kept it would) or never (0); stops at the first row it leaves to QTextLayout.
+QList<qsizetype> breakerRows(const QString &text, const QFont &font, qreal width,
+                             int restartEvery = 7)
 {
     TextRowBreaker breaker(font, width);
     const auto source = [&text](qsizetype from, qsizetype to) {
@@ -42,7 +43,7 @@ QList<qsizetype> breakerRows(const QString &text, const QFont &font, qreal width
         if (next < 0 || next >= text.size())
             return starts;
         starts << next;
-        if (row % 7 == 3) {
+        if (restartEvery > 0 && row % restartEvery == 3) {
             const TextRowBreaker::State kept = breaker.state();
             breaker.start(source, text.size(), kept);
         }
@@ -89,6 +90,8 @@ class TestTextRowBreaker : public QObject
 private slots:
     void rows_data();
     void rows();
+    void longLines_data();
+    void longLines();
     void stopsAtOtherText_data();
     void stopsAtOtherText();
 };
@@ -156,6 +159,55 @@ void TestTextRowBreaker::rows()
         const QString near = text.mid(rows.last(), std::max<qsizetype>(end - rows.last(), 80));
         QVERIFY2(near.contains(QRegularExpression(QStringLiteral("f[fil]"))), qPrintable(near));
     }
+}
+
+void TestTextRowBreaker::longLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("restartEvery");
+
+    // More characters of one script than are measured the fast way, in words and in one;
+    // without the f that starts DejaVu's ligatures, so that the breaker goes all the way.
+    QString many;
+    for (char16_t c = 0x21; c < 0x7F; ++c)
+        many += QChar(c);
+    for (char16_t c = 0xC0; c < 0x250; ++c)
+        many += QChar(c);
+    many.remove(u'f');
+    const QString latin = QStringLiteral("abcdeghijklmnopqrstuvwxyz");
+    // Far longer than the text the breaker holds at once, which it reads on and drops behind.
+    const struct
+    {
+        const char *name;
+        QString text;
+    } texts[] = {
+        {"no spaces", latin.repeated(4000)},
+        {"words", words(12000, latin + latin.toUpper() + QStringLiteral(".,"), u" ", 13)},
+        {"many characters, words", words(3000, many, u" ", 14)},
+        {"many characters, no spaces", randomText(20000, many, 15)},
+    };
+    const QFont fonts[] = {QFont(), fontOf("Liberation Serif", 14, false, true)};
+    for (const auto &text : texts) {
+        for (const QFont &font : fonts) {
+            for (const int restartEvery : {0, 700}) {
+                QTest::addRow("%s, %s %d, %s", text.name, qPrintable(font.family()),
+                              font.pointSize(), restartEvery ? "restarted" : "in one go")
+                    << text.text << font << restartEvery;
+            }
+        }
+    }
+}
+
+void TestTextRowBreaker::longLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
+    QFETCH(int, restartEvery);
+    const QList<qsizetype> expected = layoutRows(text, font, 279);
+    const QList<qsizetype> rows = breakerRows(text, font, 279, restartEvery);
+    QCOMPARE(rows.size(), expected.size());
+    QCOMPARE(rows, expected);
 }
 
 void TestTextRowBreaker::stopsAtOtherText_data()

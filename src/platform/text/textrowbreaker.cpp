@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -23,11 +24,11 @@ constexpr qint32 bearingNotFound = 1;
 // No character of this is simple, so none is shaped beside another under it.
 constexpr char16_t noNeighbour = 0xFFFF;
 
-enum class Kind { Letter, Ideograph, Space, Other, Complex };
+enum class Kind : quint8 { Letter, Ideograph, Space, Other, Complex };
 
 // Letters and ideographs, spaces between them: their break rules need nothing but their
 // neighbour. Other simple characters go to the full rules.
-Kind kindOf(char16_t c)
+Kind classify(char16_t c)
 {
     if (c == u' ')
         return Kind::Space;
@@ -51,6 +52,31 @@ Kind kindOf(char16_t c)
         || in(0xFF01, 0xFF5E) || c == 0x21B2 || c == 0x240B || c == 0x240C || c == 0x2424)
         return Kind::Other;
     return Kind::Complex;
+}
+
+// Every character is looked at several times over: its kind is found in a table.
+const std::array<Kind, 0x10000> kinds = [] {
+    std::array<Kind, 0x10000> table{};
+    for (char32_t c = 0; c < 0x10000; ++c)
+        table[c] = classify(char16_t(c));
+    return table;
+}();
+
+Kind kindOf(char16_t c)
+{
+    return kinds[c];
+}
+
+// The script a character is shaped under, Common for those shaped with any.
+QChar::Script scriptOf(char16_t c)
+{
+    if (c < 0x80)
+        return (c | 0x20) >= u'a' && (c | 0x20) <= u'z' ? QChar::Script_Latin
+                                                        : QChar::Script_Common;
+    if (c >= 0x4E00 && c <= 0x9FFF)
+        return QChar::Script_Han;
+    const QChar::Script script = QChar(c).script();
+    return script <= QChar::Script_Common ? QChar::Script_Common : script;
 }
 
 bool isTrivial(Kind kind)
@@ -272,10 +298,12 @@ bool TextRowBreaker::extend(qsizetype position)
     m_text += more;
     m_flags.resize(m_text.size());
     m_advances.resize(m_text.size());
-    m_scripts.resize(m_text.size(), QChar::Script_Common);
-    for (qsizetype p = end; p < to; ++p) {
-        const Kind kind = kindOf(at(p));
-        flags(p) = kind == Kind::Space ? Space : kind == Kind::Complex ? Complex : 0;
+    m_scripts.resize(m_text.size(), quint8(QChar::Script_Common));
+    const char16_t *chars = reinterpret_cast<const char16_t *>(m_text.utf16()) + (end - m_base);
+    quint8 *flagsAt = m_flags.data() + (end - m_base);
+    for (qsizetype i = 0; i < to - end; ++i) {
+        const Kind kind = kindOf(chars[i]);
+        flagsAt[i] = kind == Kind::Space ? Space : kind == Kind::Complex ? Complex : 0;
     }
     return true;
 }
@@ -293,20 +321,19 @@ void TextRowBreaker::findBreaks(qsizetype until)
             // Between letters no break; after spaces, and beside an ideograph, one. (The last
             // character before the spaces is a letter or an ideograph here.)
             const qsizetype stop = std::min({until + 1, m_length, m_base + m_text.size()});
-            qsizetype q = p;
-            for (; q < stop; ++q) {
-                const Kind k = kindOf(at(q));
+            const char16_t *chars = reinterpret_cast<const char16_t *>(m_text.utf16());
+            quint8 *flagsAt = m_flags.data();
+            qsizetype i = p - m_base;
+            for (; i < stop - m_base; ++i) {
+                const Kind k = kindOf(chars[i]);
                 if (!isTrivial(k))
                     break;
                 const bool breaks = k != Kind::Space
                     && (before == Kind::Space || before == Kind::Ideograph || k == Kind::Ideograph);
-                if (breaks)
-                    flags(q) |= BreakBefore;
-                else
-                    flags(q) &= quint8(~BreakBefore);
+                flagsAt[i] = quint8((flagsAt[i] & ~BreakBefore) | (breaks ? BreakBefore : 0));
                 before = k;
             }
-            m_breaksKnown = std::max(q, p + 1);
+            m_breaksKnown = std::max(m_base + i, p + 1);
             continue;
         }
         if (p == 0 && isAnchor(kind)) {
@@ -362,16 +389,12 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
         m_measured = from;
         m_carryKnown = false;
     }
-    const auto scriptOf = [](char16_t c) {
-        if (c < 0x80)
-            return (c | 0x20) >= u'a' && (c | 0x20) <= u'z' ? QChar::Script_Latin
-                                                            : QChar::Script_Common;
-        if (c >= 0x4E00 && c <= 0x9FFF)
-            return QChar::Script_Han;
-        const QChar::Script script = QChar(c).script();
-        return script <= QChar::Script_Common ? QChar::Script_Common : script;
-    };
     for (qsizetype p = m_measured; p < to; ++p) {
+        if (!reach(p))
+            return;
+        p = measureRun(p, to);
+        if (p >= to)
+            break;
         if (!reach(p))
             return;
         const char16_t c = at(p);
@@ -400,7 +423,7 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
             }
             m_commonUntil = q;
         }
-        m_scripts[size_t(p - m_base)] = m_script;
+        m_scripts[size_t(p - m_base)] = quint8(m_script);
         if (has(p, Complex)) {
             m_advances[size_t(p - m_base)] = 0;
             m_carry = 0;
@@ -454,6 +477,89 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
     m_measured = std::max(m_measured, to);
 }
 
+quint8 TextRowBreaker::numberAnew(TextRowAlphabet &alphabet, char16_t c)
+{
+    // Only characters that stay in the run and may be simple: any other starts a run or stops.
+    const QChar::Script own = scriptOf(c);
+    if (kindOf(c) == Kind::Complex || (own != QChar::Script_Common && own != m_script)) {
+        alphabet.refuse(c);
+        return 0;
+    }
+    const quint8 added = alphabet.add(c);
+    return added == TextRowAlphabet::refused ? 0 : added;
+}
+
+qsizetype TextRowBreaker::measureRun(qsizetype p, qsizetype to)
+{
+    // The first character of a run, one beside text that is not simple, and text before the
+    // run's script is known take the full way below.
+    if (m_script == QChar::Script_Common || p <= m_itemStart || p <= m_base || !m_carryKnown
+        || has(p, Complex) || has(p - 1, Complex))
+        return p;
+    // Each character measured here is followed by another of its run, within the window.
+    const qsizetype end
+        = std::min({to, m_length - 1, m_base + m_text.size() - 1, m_itemStart + runLength - 1});
+    if (p >= end)
+        return p;
+    if (!m_alphabet || m_alphabetScript != m_script) {
+        auto &slot = m_alphabets[int(m_script)];
+        if (!slot)
+            slot = std::make_unique<TextRowAlphabet>();
+        m_alphabet = slot.get();
+        m_alphabetScript = m_script;
+    }
+    TextRowAlphabet &alphabet = *m_alphabet;
+    // Kept at hand: the stores below would otherwise make the compiler read every member anew.
+    const char16_t *text = reinterpret_cast<const char16_t *>(m_text.utf16());
+    qint32 *advances = m_advances.data();
+    quint8 *scripts = m_scripts.data();
+    const quint8 script = quint8(m_script);
+    bool fractional = m_fractional;
+    qsizetype i = p - m_base;
+    const qsizetype last = end - m_base;
+    quint8 c = numberOf(alphabet, text[i]);
+    quint8 before = fractional ? 0 : numberOf(alphabet, text[i - 1]);
+    if (c == 0 || (!fractional && before == 0))
+        return p;
+    qint32 carry = m_carry;
+    for (; i < last; ++i) {
+        quint8 next = alphabet.number(text[i + 1]);
+        if (next == TextRowAlphabet::unnumbered)
+            next = numberAnew(alphabet, text[i + 1]);
+        if (next == 0 || next == TextRowAlphabet::refused)
+            break;
+        TextRowAlphabet::Pair &pair = alphabet.pair(c, next);
+        if (pair.kind != TextRowAlphabet::Pair::Simple) {
+            if (pair.kind != TextRowAlphabet::Pair::Unknown)
+                break;
+            const Step &step = stepOf(m_script, text[i], text[i + 1]);
+            pair.kind = step.kind == Step::Simple ? TextRowAlphabet::Pair::Simple
+                                                  : TextRowAlphabet::Pair::Other;
+            pair.advance = step.advance;
+            pair.second = step.second;
+            // Measuring a character anew may find that the font does not round its advances.
+            fractional = m_fractional;
+            if (pair.kind != TextRowAlphabet::Pair::Simple)
+                break;
+        }
+        qint32 advance = carry + pair.advance;
+        if (!fractional) {
+            qint32 &between = alphabet.between(before, c, next);
+            if (between == 0)
+                between = advanceBetween(m_script, text[i - 1], text[i], text[i + 1])
+                    + TextRowAlphabet::known;
+            advance = between - TextRowAlphabet::known;
+        }
+        advances[i] = advance;
+        scripts[i] = script;
+        carry = pair.second;
+        before = c;
+        c = next;
+    }
+    m_carry = carry;
+    return m_base + i;
+}
+
 qsizetype TextRowBreaker::itemEndAfter(qsizetype position)
 {
     // No run is longer than runLength.
@@ -487,7 +593,7 @@ qsizetype TextRowBreaker::glyphBefore(qsizetype position)
 
 qint32 TextRowBreaker::rightBearingOf(qsizetype position)
 {
-    return metrics(m_scripts[size_t(position - m_base)], at(position)).rightBearing;
+    return metrics(scriptAt(position), at(position)).rightBearing;
 }
 
 TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
@@ -540,7 +646,7 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
         // QTextLayout takes the bearing of the glyph before a word that does not fit.
         const qsizetype before = glyphBefore(pos);
         const auto shown = [this](qsizetype glyph) {
-            return glyph >= 0 && !metrics(m_scripts[size_t(glyph - m_base)], at(glyph)).noGlyph;
+            return glyph >= 0 && !metrics(scriptAt(glyph), at(glyph)).noGlyph;
         };
         // A first word wider than the row is broken anywhere: where that breaks it is followed
         // on the way, as no character before it counts.
@@ -548,6 +654,24 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
         bool atBreak = false;
         qsizetype last = pos;
         do {
+            if (!anywhere) {
+                // Characters that neither end the word nor fill the row are added up at once.
+                const qsizetype stop = std::min({m_measured, m_breaksKnown, itemEnd, m_length}) - 1;
+                const qint64 room = m_width64 - lineWidth - spaceWidth;
+                const bool watch = firstWord && anywhereEnd < 0;
+                for (; pos < stop; ++pos) {
+                    const size_t i = size_t(pos - m_base);
+                    if ((m_flags[i] & Complex) || (m_flags[i + 1] & (Space | BreakBefore)))
+                        break;
+                    const qint64 width = pendingWidth + m_advances[i];
+                    if (width > room
+                        || (watch && pos > from && width - m_minRightBearing > m_width64))
+                        break;
+                    pendingWidth = width;
+                    ++pendingLength;
+                    last = pos;
+                }
+            }
             if (!ensure(pos))
                 return {};
             if (has(pos, Complex))
@@ -583,8 +707,7 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
                         break;
                     if (has(pos, ItemStart)) {
                         glyph = glyphBefore(pos);
-                        if (glyph >= 0
-                            && metrics(m_scripts[size_t(glyph - m_base)], at(glyph)).noGlyph)
+                        if (glyph >= 0 && metrics(scriptAt(glyph), at(glyph)).noGlyph)
                             glyph = -1;
                     }
                 }
@@ -647,7 +770,7 @@ qsizetype TextRowBreaker::nextRow()
     if (row.end < m_length) {
         measure(m_measured, row.end + 1);
         m_state.itemStart = itemStartOf(row.end);
-        m_state.script = m_scripts[size_t(row.end - m_base)];
+        m_state.script = scriptAt(row.end);
         // Break rules start afresh after a letter or ideograph among simple characters.
         for (qsizetype q = row.end; q >= 2 && q > m_base + 1 && q > row.end - 256; --q) {
             if (q <= m_breaksKnown && isAnchor(kindOf(at(q - 1))) && isTrivial(kindOf(at(q - 2)))) {

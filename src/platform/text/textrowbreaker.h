@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "text/textrowalphabet.h"
+
 #include <QChar>
 #include <QFont>
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 // Finds where QTextLayout would break the rows of a long line of simple text, without laying it
@@ -79,12 +83,28 @@ private:
     bool extend(qsizetype position);
     void findBreaks(qsizetype until);
     void measure(qsizetype from, qsizetype to);
+    // Measures on from `p` (before `to`) while each character and the next are simple and of the
+    // run being measured, from what is known of their pairs; returns where it stopped.
+    qsizetype measureRun(qsizetype p, qsizetype to);
+    // The number of `c` in the alphabet of the run being measured, or 0 for none.
+    quint8 numberOf(TextRowAlphabet &alphabet, char16_t c)
+    {
+        const quint8 number = alphabet.number(c);
+        if (number == TextRowAlphabet::unnumbered)
+            return numberAnew(alphabet, c);
+        return number == TextRowAlphabet::refused ? 0 : number;
+    }
+    quint8 numberAnew(TextRowAlphabet &alphabet, char16_t c);
     RowEnd layOutRow(qsizetype from, bool anywhere);
     qsizetype itemEndAfter(qsizetype position);
     qsizetype itemStartOf(qsizetype position) const;
     // The character whose glyph QTextLayout takes as the one before `position`, or -1 for none.
     qsizetype glyphBefore(qsizetype position);
     qint32 rightBearingOf(qsizetype position);
+    QChar::Script scriptAt(qsizetype position) const
+    {
+        return QChar::Script(m_scripts[size_t(position - m_base)]);
+    }
     char16_t at(qsizetype position) const { return m_text.at(position - m_base).unicode(); }
     quint8 &flags(qsizetype position) { return m_flags[size_t(position - m_base)]; }
     bool has(qsizetype position, Flag flag) const
@@ -128,6 +148,9 @@ private:
     std::vector<Step> m_steps = std::vector<Step>(4096);
     std::vector<RecentMetrics> m_recentMetrics = std::vector<RecentMetrics>(1024);
     std::vector<RecentKerning> m_recentKerning = std::vector<RecentKerning>(4096);
+    std::unordered_map<int, std::unique_ptr<TextRowAlphabet>> m_alphabets; // by script
+    TextRowAlphabet *m_alphabet = nullptr; // the one lately used, of this script
+    QChar::Script m_alphabetScript = QChar::Script_Common;
 
     TextSource m_source;
     qsizetype m_length = 0;
@@ -138,7 +161,9 @@ private:
     QString m_text;
     std::vector<quint8> m_flags;
     std::vector<qint32> m_advances;
-    std::vector<QChar::Script> m_scripts; // of the run each character is shaped in
+    // The script of the run each character is shaped in, a byte each.
+    static_assert(QChar::ScriptCount <= 256);
+    std::vector<quint8> m_scripts;
     qsizetype m_breaksKnown = 0; // break opportunities are known before here
     qsizetype m_measured = 0; // advances are known before here
     qsizetype m_itemStart = 0; // of the run being measured
