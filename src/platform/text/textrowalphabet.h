@@ -35,6 +35,9 @@ public:
     void refuse(char16_t c) { m_numbers[c] = refused; }
 
     Pair &pair(quint8 c, quint8 next) { return m_pairs[size_t(c) * size + next]; }
+    // The tables themselves, for loops that keep them at hand.
+    const quint8 *numbers() const { return m_numbers.data(); }
+    Pair *pairs() { return m_pairs.data(); }
     // A character's advance between both neighbours plus `known`, or 0 while not measured.
     static constexpr qint32 known = 1 << 30;
     qint32 &between(quint8 before, quint8 c, quint8 next)

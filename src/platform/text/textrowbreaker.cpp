@@ -303,7 +303,11 @@ bool TextRowBreaker::extend(qsizetype position)
     quint8 *flagsAt = m_flags.data() + (end - m_base);
     for (qsizetype i = 0; i < to - end; ++i) {
         const Kind kind = kindOf(chars[i]);
-        flagsAt[i] = kind == Kind::Space ? Space : kind == Kind::Complex ? Complex : 0;
+        flagsAt[i] = kind == Kind::Space ? Space
+            : kind == Kind::Complex      ? Complex
+            : kind == Kind::Letter       ? Letter
+            : kind == Kind::Ideograph    ? Ideograph
+                                         : 0;
     }
     return true;
 }
@@ -321,17 +325,17 @@ void TextRowBreaker::findBreaks(qsizetype until)
             // Between letters no break; after spaces, and beside an ideograph, one. (The last
             // character before the spaces is a letter or an ideograph here.)
             const qsizetype stop = std::min({until + 1, m_length, m_base + m_text.size()});
-            const char16_t *chars = reinterpret_cast<const char16_t *>(m_text.utf16());
             quint8 *flagsAt = m_flags.data();
             qsizetype i = p - m_base;
-            for (; i < stop - m_base; ++i) {
-                const Kind k = kindOf(chars[i]);
-                if (!isTrivial(k))
+            const qsizetype last = stop - m_base;
+            quint8 previous = flagsAt[i - 1];
+            for (; i < last; ++i) {
+                const quint8 f = flagsAt[i];
+                if (!(f & (Letter | Ideograph | Space)))
                     break;
-                const bool breaks = k != Kind::Space
-                    && (before == Kind::Space || before == Kind::Ideograph || k == Kind::Ideograph);
-                flagsAt[i] = quint8((flagsAt[i] & ~BreakBefore) | (breaks ? BreakBefore : 0));
-                before = k;
+                const bool breaks = !(f & Space) && ((previous | f) & (Space | Ideograph));
+                flagsAt[i] = quint8((f & ~BreakBefore) | (breaks ? BreakBefore : 0));
+                previous = f;
             }
             m_breaksKnown = std::max(m_base + i, p + 1);
             continue;
@@ -513,6 +517,8 @@ qsizetype TextRowBreaker::measureRun(qsizetype p, qsizetype to)
     const char16_t *text = reinterpret_cast<const char16_t *>(m_text.utf16());
     qint32 *advances = m_advances.data();
     quint8 *scripts = m_scripts.data();
+    const quint8 *numbers = alphabet.numbers();
+    TextRowAlphabet::Pair *pairs = alphabet.pairs();
     const quint8 script = quint8(m_script);
     bool fractional = m_fractional;
     qsizetype i = p - m_base;
@@ -522,16 +528,32 @@ qsizetype TextRowBreaker::measureRun(qsizetype p, qsizetype to)
     if (c == 0 || (!fractional && before == 0))
         return p;
     qint32 carry = m_carry;
-    for (; i < last; ++i) {
-        quint8 next = alphabet.number(text[i + 1]);
+    while (i < last) {
+        if (fractional) {
+            // Mostly it comes to this: pairs met before, advances taken as they are.
+            for (; i < last; ++i) {
+                const quint8 next = numbers[text[i + 1]];
+                if (next == TextRowAlphabet::unnumbered || next == TextRowAlphabet::refused)
+                    break;
+                const TextRowAlphabet::Pair &pair = pairs[size_t(c) * TextRowAlphabet::size + next];
+                if (pair.kind != TextRowAlphabet::Pair::Simple)
+                    break;
+                advances[i] = carry + pair.advance;
+                scripts[i] = script;
+                carry = pair.second;
+                c = next;
+            }
+            if (i >= last)
+                break;
+        }
+        // A character or a pair met for the first time, or rounded advances.
+        quint8 next = numbers[text[i + 1]];
         if (next == TextRowAlphabet::unnumbered)
             next = numberAnew(alphabet, text[i + 1]);
         if (next == 0 || next == TextRowAlphabet::refused)
             break;
-        TextRowAlphabet::Pair &pair = alphabet.pair(c, next);
-        if (pair.kind != TextRowAlphabet::Pair::Simple) {
-            if (pair.kind != TextRowAlphabet::Pair::Unknown)
-                break;
+        TextRowAlphabet::Pair &pair = pairs[size_t(c) * TextRowAlphabet::size + next];
+        if (pair.kind == TextRowAlphabet::Pair::Unknown) {
             const Step &step = stepOf(m_script, text[i], text[i + 1]);
             pair.kind = step.kind == Step::Simple ? TextRowAlphabet::Pair::Simple
                                                   : TextRowAlphabet::Pair::Other;
@@ -539,9 +561,9 @@ qsizetype TextRowBreaker::measureRun(qsizetype p, qsizetype to)
             pair.second = step.second;
             // Measuring a character anew may find that the font does not round its advances.
             fractional = m_fractional;
-            if (pair.kind != TextRowAlphabet::Pair::Simple)
-                break;
         }
+        if (pair.kind != TextRowAlphabet::Pair::Simple)
+            break;
         qint32 advance = carry + pair.advance;
         if (!fractional) {
             qint32 &between = alphabet.between(before, c, next);
@@ -555,6 +577,7 @@ qsizetype TextRowBreaker::measureRun(qsizetype p, qsizetype to)
         carry = pair.second;
         before = c;
         c = next;
+        ++i;
     }
     m_carry = carry;
     return m_base + i;

@@ -61,6 +61,9 @@ private:
         BreakBefore = 2,
         ItemStart = 4,
         Complex = 8,
+        // Of the character's kind, so that break rules between letters need not look it up.
+        Letter = 16,
+        Ideograph = 32,
     };
     struct RowEnd
     {
