@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -301,14 +302,21 @@ bool TextRowBreaker::extend(qsizetype position)
     m_scripts.resize(m_text.size(), quint8(QChar::Script_Common));
     const char16_t *chars = reinterpret_cast<const char16_t *>(m_text.utf16()) + (end - m_base);
     quint8 *flagsAt = m_flags.data() + (end - m_base);
-    for (qsizetype i = 0; i < to - end; ++i) {
-        const Kind kind = kindOf(chars[i]);
-        flagsAt[i] = kind == Kind::Space ? Space
-            : kind == Kind::Complex      ? Complex
-            : kind == Kind::Letter       ? Letter
-            : kind == Kind::Ideograph    ? Ideograph
-                                         : 0;
-    }
+    // What each character's kind says of it, as flags.
+    static const std::array<quint8, 0x10000> kindFlags = [] {
+        std::array<quint8, 0x10000> table{};
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            const Kind kind = kindOf(char16_t(c));
+            table[c] = kind == Kind::Space ? Space
+                : kind == Kind::Complex    ? Complex
+                : kind == Kind::Letter     ? Letter
+                : kind == Kind::Ideograph  ? Ideograph
+                                           : 0;
+        }
+        return table;
+    }();
+    for (qsizetype i = 0; i < to - end; ++i)
+        flagsAt[i] = kindFlags[chars[i]];
     return true;
 }
 
@@ -330,6 +338,21 @@ void TextRowBreaker::findBreaks(qsizetype until)
             const qsizetype last = stop - m_base;
             quint8 previous = flagsAt[i - 1];
             for (; i < last; ++i) {
+                // Eight letters after a letter at a time: no break between any of them.
+                constexpr quint64 each = 0x0101010101010101ull;
+                while (!(previous & (Space | Ideograph)) && i + 8 <= last) {
+                    quint64 eight;
+                    std::memcpy(&eight, flagsAt + i, 8);
+                    if ((eight & each * Letter) != each * Letter
+                        || (eight & each * (Space | Ideograph)))
+                        break;
+                    eight &= ~(each * BreakBefore);
+                    std::memcpy(flagsAt + i, &eight, 8);
+                    i += 8;
+                    previous = Letter;
+                }
+                if (i >= last)
+                    break;
                 const quint8 f = flagsAt[i];
                 if (!(f & (Letter | Ideograph | Space)))
                     break;
@@ -588,15 +611,26 @@ qsizetype TextRowBreaker::itemEndAfter(qsizetype position)
     // No run is longer than runLength.
     if (m_measured <= std::min(m_length - 1, position + runLength))
         measure(m_measured, position + runLength + 1);
-    const auto after = std::upper_bound(m_itemStarts.begin(), m_itemStarts.end(), position);
+    const auto after = itemStartAfter(position);
     if (after != m_itemStarts.end() && *after < m_measured)
         return *after;
     return std::min(m_measured, m_length);
 }
 
+std::vector<qsizetype>::const_iterator TextRowBreaker::itemStartAfter(qsizetype position) const
+{
+    // Rows are broken near the last runs measured: those are looked at first.
+    auto after = m_itemStarts.cend();
+    for (int i = 0; i < 4 && after != m_itemStarts.cbegin(); ++i, --after) {
+        if (*(after - 1) <= position)
+            return after;
+    }
+    return std::upper_bound(m_itemStarts.cbegin(), after, position);
+}
+
 qsizetype TextRowBreaker::itemStartOf(qsizetype position) const
 {
-    const auto after = std::upper_bound(m_itemStarts.begin(), m_itemStarts.end(), position);
+    const auto after = itemStartAfter(position);
     return after == m_itemStarts.begin() ? m_itemStarts.front() : *(after - 1);
 }
 

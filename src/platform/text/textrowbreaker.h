@@ -101,6 +101,8 @@ private:
     RowEnd layOutRow(qsizetype from, bool anywhere);
     qsizetype itemEndAfter(qsizetype position);
     qsizetype itemStartOf(qsizetype position) const;
+    // The first of the runs measured that starts after `position`.
+    std::vector<qsizetype>::const_iterator itemStartAfter(qsizetype position) const;
     // The character whose glyph QTextLayout takes as the one before `position`, or -1 for none.
     qsizetype glyphBefore(qsizetype position);
     qint32 rightBearingOf(qsizetype position);
