@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace {
@@ -18,7 +19,20 @@ constexpr qsizetype keptLayouts = 400;
 // as marks of their own, one unit each, so that positions stay as they are.
 void showBreaksAsMarks(QString &text)
 {
-    for (QChar &c : text) {
+    // Text mostly holds none of them, and is only read until one shows up.
+    const QChar *chars = text.constData();
+    qsizetype first = 0;
+    for (; first < text.size(); ++first) {
+        const char16_t c = chars[first].unicode();
+        // Printable ASCII and most other text at once; the rest one by one.
+        if (c - 0x0Du < 0x85u - 0x0Du || (c > 0x85 && c < 0x2028) || c > 0x2029)
+            continue;
+        if (c == 0x000B || c == 0x000C || c == 0x0085 || c == 0x2028 || c == 0x2029)
+            break;
+    }
+    if (first == text.size())
+        return;
+    for (QChar &c : std::span(text.data() + first, size_t(text.size() - first))) {
         switch (c.unicode()) {
         case 0x000B: // vertical tab
             c = QChar(0x240B);

@@ -716,11 +716,36 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
                 const qsizetype stop = std::min({m_measured, m_breaksKnown, itemEnd, m_length}) - 1;
                 const qint64 room = m_width64 - lineWidth - spaceWidth;
                 const bool watch = firstWord && anywhereEnd < 0;
+                const quint8 *flagsAt = m_flags.data();
+                const qint32 *advances = m_advances.data();
+                constexpr quint64 each = 0x0101010101010101ull;
                 for (; pos < stop; ++pos) {
                     const size_t i = size_t(pos - m_base);
-                    if ((m_flags[i] & Complex) || (m_flags[i + 1] & (Space | BreakBefore)))
+                    // Eight at a time while none ends the word and none takes width away, so
+                    // that the width only grows and the last of them decides whether all fit.
+                    if (pos + 8 < stop) {
+                        quint64 eight, after;
+                        std::memcpy(&eight, flagsAt + i, 8);
+                        std::memcpy(&after, flagsAt + i + 1, 8);
+                        qint32 sum = 0, signs = 0;
+                        for (int k = 0; k < 8; ++k) {
+                            sum += advances[i + size_t(k)];
+                            signs |= advances[i + size_t(k)];
+                        }
+                        const qint64 width = pendingWidth + sum;
+                        if (!(eight & each * Complex) && !(after & each * (Space | BreakBefore))
+                            && signs >= 0 && width <= room
+                            && !(watch && width - m_minRightBearing > m_width64)) {
+                            pendingWidth = width;
+                            pendingLength += 8;
+                            last = pos + 7;
+                            pos += 7;
+                            continue;
+                        }
+                    }
+                    if ((flagsAt[i] & Complex) || (flagsAt[i + 1] & (Space | BreakBefore)))
                         break;
-                    const qint64 width = pendingWidth + m_advances[i];
+                    const qint64 width = pendingWidth + advances[i];
                     if (width > room
                         || (watch && pos > from && width - m_minRightBearing > m_width64))
                         break;
