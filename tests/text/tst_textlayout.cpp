@@ -69,6 +69,8 @@ private slots:
     void rowsBelowAnEdit();
     void rowsUpwards();
     void onlyLineBreaksBreak();
+    void marksAnywhere_data();
+    void marksAnywhere();
 };
 
 void TestTextLayout::longLineRows_data()
@@ -210,6 +212,38 @@ void TestTextLayout::onlyLineBreaksBreak()
     QCOMPARE(second.line, 1);
     QCOMPARE(second.start, 12);
     QCOMPARE(first.layout->text(), QString::fromUtf16(u"a\u00B6b\u21B2c\u240Cd\u240Be\u2424f"));
+}
+
+void TestTextLayout::marksAnywhere_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const struct
+    {
+        char16_t mark;
+        char16_t shown;
+    } marks[] = {
+        {0x000B, 0x240B}, {0x000C, 0x240C}, {0x0085, 0x2424}, {0x2028, 0x21B2}, {0x2029, 0x00B6}};
+    // Text is looked through for marks several characters at a time: one at every place of such
+    // a block, and after it.
+    for (const auto &mark : marks) {
+        for (const int at : {0, 3, 7, 8, 12, 21}) {
+            const QString before = QStringLiteral("abcdefghijklmnopqrstuvwxyz").left(at);
+            QTest::addRow("U+%04X after %d", unsigned(mark.mark), at) << before + QChar(mark.mark)
+                    + QStringLiteral("xyz") << before + QChar(mark.shown) + QStringLiteral("xyz");
+        }
+    }
+}
+
+void TestTextLayout::marksAnywhere()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const TextStore store = storeOf(text);
+    TextLayoutCache cache(&store);
+    cache.setFont(QFont());
+    cache.setWidth(width);
+    QCOMPARE(cache.rowAt(0).layout->text(), shown);
 }
 
 PLATFORM_TEST_MAIN(TestTextLayout)

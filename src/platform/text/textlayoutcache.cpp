@@ -5,6 +5,10 @@
 
 #include <QtMath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <limits>
 #include <span>
@@ -22,6 +26,19 @@ void showBreaksAsMarks(QString &text)
     // Text mostly holds none of them, and is only read until one shows up.
     const QChar *chars = text.constData();
     qsizetype first = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time.
+    const __m128i marks[] = {_mm_set1_epi16(0x000B), _mm_set1_epi16(0x000C), _mm_set1_epi16(0x0085),
+                             _mm_set1_epi16(0x2028), _mm_set1_epi16(0x2029)};
+    for (; first + 8 <= text.size(); first += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + first));
+        __m128i found = _mm_cmpeq_epi16(eight, marks[0]);
+        for (int m = 1; m < 5; ++m)
+            found = _mm_or_si128(found, _mm_cmpeq_epi16(eight, marks[m]));
+        if (_mm_movemask_epi8(found))
+            break;
+    }
+#endif
     for (; first < text.size(); ++first) {
         const char16_t c = chars[first].unicode();
         // Printable ASCII and most other text at once; the rest one by one.
