@@ -140,6 +140,43 @@ QList<qint32> shapedAdvances(const QString &text, const QFont &font, int from, i
     return advances;
 }
 
+struct MeasureTables
+{
+    const char16_t *text;
+    qint32 *advances;
+    quint8 *scripts;
+    const quint8 *numbers;
+    const TextRowAlphabet::Pair *pairs;
+    quint8 script;
+};
+
+struct KnownPairs
+{
+    qsizetype stop;
+    quint8 c;
+    qint32 carry;
+};
+
+// Mostly measuring comes to this: pairs met before, advances taken as they are. A function of
+// its own, so that all it needs stays in registers.
+Q_NEVER_INLINE KnownPairs measureKnownPairs(const MeasureTables t, qsizetype i,
+                                            const qsizetype last, quint8 c, qint32 carry)
+{
+    for (; i < last; ++i) {
+        const quint8 next = t.numbers[t.text[i + 1]];
+        if (next == TextRowAlphabet::unnumbered || next == TextRowAlphabet::refused)
+            break;
+        const TextRowAlphabet::Pair &pair = t.pairs[size_t(c) * TextRowAlphabet::size + next];
+        if (pair.kind != TextRowAlphabet::Pair::Simple)
+            break;
+        t.advances[i] = carry + pair.advance;
+        t.scripts[i] = t.script;
+        carry = pair.second;
+        c = next;
+    }
+    return {i, c, carry};
+}
+
 } // namespace
 
 TextRowBreaker::TextRowBreaker(const QFont &font, qreal width)
@@ -553,19 +590,11 @@ qsizetype TextRowBreaker::measureRun(qsizetype p, qsizetype to)
     qint32 carry = m_carry;
     while (i < last) {
         if (fractional) {
-            // Mostly it comes to this: pairs met before, advances taken as they are.
-            for (; i < last; ++i) {
-                const quint8 next = numbers[text[i + 1]];
-                if (next == TextRowAlphabet::unnumbered || next == TextRowAlphabet::refused)
-                    break;
-                const TextRowAlphabet::Pair &pair = pairs[size_t(c) * TextRowAlphabet::size + next];
-                if (pair.kind != TextRowAlphabet::Pair::Simple)
-                    break;
-                advances[i] = carry + pair.advance;
-                scripts[i] = script;
-                carry = pair.second;
-                c = next;
-            }
+            const KnownPairs known = measureKnownPairs(
+                {text, advances, scripts, numbers, pairs, script}, i, last, c, carry);
+            i = known.stop;
+            c = known.c;
+            carry = known.carry;
             if (i >= last)
                 break;
         }
