@@ -34,7 +34,9 @@ public:
     quint8 add(char16_t c) { return m_numbers[c] = m_count + 1 < size ? ++m_count : refused; }
     void refuse(char16_t c) { m_numbers[c] = refused; }
 
-    Pair &pair(quint8 c, quint8 next) { return m_pairs[size_t(c) * size + next]; }
+    // A pair's place: a row for each character and a column for every number, so that a next
+    // character not numbered (yet) finds a pair never known, without a test of its own.
+    static size_t pairAt(quint8 c, quint8 next) { return size_t(c) << 8 | next; }
     // The tables themselves, for loops that keep them at hand.
     const quint8 *numbers() const { return m_numbers.data(); }
     Pair *pairs() { return m_pairs.data(); }
@@ -58,7 +60,7 @@ private:
         void operator()(qint32 *p) const { std::free(p); }
     };
     std::vector<quint8> m_numbers = std::vector<quint8>(0x10000, unnumbered);
-    std::vector<Pair> m_pairs = std::vector<Pair>(size_t(size) * size);
+    std::vector<Pair> m_pairs = std::vector<Pair>(size_t(size) << 8);
     std::unique_ptr<qint32[], Free> m_between;
     quint8 m_count = 0;
 };

@@ -164,9 +164,7 @@ Q_NEVER_INLINE KnownPairs measureKnownPairs(const MeasureTables t, qsizetype i,
 {
     for (; i < last; ++i) {
         const quint8 next = t.numbers[t.text[i + 1]];
-        if (next == TextRowAlphabet::unnumbered || next == TextRowAlphabet::refused)
-            break;
-        const TextRowAlphabet::Pair &pair = t.pairs[size_t(c) * TextRowAlphabet::size + next];
+        const TextRowAlphabet::Pair &pair = t.pairs[TextRowAlphabet::pairAt(c, next)];
         if (pair.kind != TextRowAlphabet::Pair::Simple)
             break;
         t.advances[i] = carry + pair.advance;
@@ -604,7 +602,7 @@ qsizetype TextRowBreaker::measureRun(qsizetype p, qsizetype to)
             next = numberAnew(alphabet, text[i + 1]);
         if (next == 0 || next == TextRowAlphabet::refused)
             break;
-        TextRowAlphabet::Pair &pair = pairs[size_t(c) * TextRowAlphabet::size + next];
+        TextRowAlphabet::Pair &pair = pairs[TextRowAlphabet::pairAt(c, next)];
         if (pair.kind == TextRowAlphabet::Pair::Unknown) {
             const Step &step = stepOf(m_script, text[i], text[i + 1]);
             pair.kind = step.kind == Step::Simple ? TextRowAlphabet::Pair::Simple
