@@ -165,7 +165,6 @@ void TestTextRowBreaker::longLines_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QFont>("font");
-    QTest::addColumn<int>("restartEvery");
 
     // More characters of one script than are measured the fast way, in words and in one;
     // without the f that starts DejaVu's ligatures, so that the breaker goes all the way.
@@ -182,7 +181,7 @@ void TestTextRowBreaker::longLines_data()
         const char *name;
         QString text;
     } texts[] = {
-        {"no spaces", latin.repeated(4000)},
+        {"no spaces", latin.repeated(3500)},
         {"words", words(12000, latin + latin.toUpper() + QStringLiteral(".,"), u" ", 13)},
         {"many characters, words", words(3000, many, u" ", 14)},
         {"many characters, no spaces", randomText(20000, many, 15)},
@@ -190,11 +189,8 @@ void TestTextRowBreaker::longLines_data()
     const QFont fonts[] = {QFont(), fontOf("Liberation Serif", 14, false, true)};
     for (const auto &text : texts) {
         for (const QFont &font : fonts) {
-            for (const int restartEvery : {0, 700}) {
-                QTest::addRow("%s, %s %d, %s", text.name, qPrintable(font.family()),
-                              font.pointSize(), restartEvery ? "restarted" : "in one go")
-                    << text.text << font << restartEvery;
-            }
+            QTest::addRow("%s, %s %d", text.name, qPrintable(font.family()), font.pointSize())
+                << text.text << font;
         }
     }
 }
@@ -203,11 +199,13 @@ void TestTextRowBreaker::longLines()
 {
     QFETCH(QString, text);
     QFETCH(QFont, font);
-    QFETCH(int, restartEvery);
     const QList<qsizetype> expected = layoutRows(text, font, 279);
-    const QList<qsizetype> rows = breakerRows(text, font, 279, restartEvery);
-    QCOMPARE(rows.size(), expected.size());
-    QCOMPARE(rows, expected);
+    // In one go, and going on from its own state now and then.
+    for (const int restartEvery : {0, 700}) {
+        const QList<qsizetype> rows = breakerRows(text, font, 279, restartEvery);
+        QCOMPARE(rows.size(), expected.size());
+        QCOMPARE(rows, expected);
+    }
 }
 
 void TestTextRowBreaker::stopsAtOtherText_data()
