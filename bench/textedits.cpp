@@ -71,10 +71,11 @@ void benchEdits(TMemo *memo, const QString &path, int count)
                 TextStore added(store.chunkBytes());
                 added.insert(0, QStringView(typedCharacters + (i / 2) % 8, 1));
                 store.insert(at, std::move(added));
-                history.record(TextEdit{at, 1, store.take(at, at)}, TextUndoStack::Kind::Typing);
+                history.record(TextEdit{at, 1, KeptText(store.take(at, at))},
+                               TextUndoStack::Kind::Typing);
             } else {
                 const qsizetype at = qsizetype(random() % quint64(store.size()));
-                history.record(TextEdit{at, 0, store.take(at, at + 1)},
+                history.record(TextEdit{at, 0, KeptText(store.take(at, at + 1))},
                                TextUndoStack::Kind::Delete);
             }
         }

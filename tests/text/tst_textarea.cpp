@@ -241,6 +241,20 @@ void TestTextArea::undoRedo_data()
         << "a|\nb" << QStringList{"Del", "Del", "Ctrl+Z"} << "ab|";
     QTest::newRow("and then the break's")
         << "a|\nb" << QStringList{"Del", "Del", "Ctrl+Z", "Ctrl+Z"} << "a\n|b";
+    // The removed text outgrows what a step holds in itself, and is joined in chunks.
+    QTest::newRow("a long run of Backspaces is one step")
+        << "x словарь слово|y" << QStringList(12, "Backspace") + QStringList{"Ctrl+Z"}
+        << "x словарь слово|y";
+    QTest::newRow("a long run of Backspaces redone")
+        << "x словарь слово|y" << QStringList(12, "Backspace") + QStringList{"Ctrl+Z", "Ctrl+Y"}
+        << "x с|y";
+    QTest::newRow("a long run of Deletes is one step")
+        << QStringLiteral(u"a|\U0001F600 словарь слово")
+        << QStringList(10, "Del") + QStringList{"Ctrl+Z"}
+        << QStringLiteral(u"a\U0001F600 словарь |слово");
+    QTest::newRow("a long run of Deletes redone")
+        << QStringLiteral(u"a|\U0001F600 словарь слово")
+        << QStringList(10, "Del") + QStringList{"Ctrl+Z", "Ctrl+Y"} << "a|слово";
     QTest::newRow("undone, redone and undone again")
         << "|abcdef" << QStringList{"Del", "Del", "Del", "Ctrl+Z", "Ctrl+Y", "Ctrl+Z"} << "abc|def";
     QTest::newRow("a Delete after an undo is a step of its own")

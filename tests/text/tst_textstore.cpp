@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "text/textstore.h"
+#include "text/textundo.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -64,6 +65,7 @@ private slots:
     void builderPiecesCutInsideCharacters();
     void editsOutOfMemoryLeaveTheText_data();
     void editsOutOfMemoryLeaveTheText();
+    void historyJoinsOutOfMemoryKeepTheText();
     void movedAndSwapped();
 };
 
@@ -383,7 +385,8 @@ void TestTextStore::builderPiecesCutInsideCharacters()
     const QString text = QStringLiteral(u"a\U0001F600б€\n").repeated(3000);
     const QByteArray bytes = text.toUtf8();
     for (qsizetype chunkBytes : {TextStore::defaultChunkBytes, qsizetype(4), qsizetype(5)}) {
-        for (qsizetype step : {1, 3, 7, 2047, 2049}) {
+        const qsizetype usual = TextStore::defaultChunkBytes;
+        for (qsizetype step : {qsizetype(1), qsizetype(3), qsizetype(7), usual - 1, usual + 1}) {
             TextStoreBuilder builder(chunkBytes);
             for (qsizetype at = 0; at < bytes.size(); at += step)
                 builder.append(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
@@ -479,6 +482,55 @@ void TestTextStore::editsOutOfMemoryLeaveTheText()
                  canonical(QStringView(initial).sliced(from, to - from)));
     else if (edit == StoreEdit::PutIn)
         QCOMPARE(other.size(), 0);
+}
+
+// The undo history joins the characters of a run of Deletes, or of Backspaces, into one step,
+// keeping a few bytes in the step itself and a longer text as chunks. Should the chunks of a join
+// be more than memory allows, the edit becomes a step of its own: however the joins fail, undoing
+// every step brings the whole text back.
+void TestTextStore::historyJoinsOutOfMemoryKeepTheText()
+{
+    // Lines long enough that no break is taken out, which would be a step of its own.
+    const QString initial
+        = (QStringLiteral(u"словарь \U0001F600 слово ").repeated(30) + "\n").repeated(10);
+    const qsizetype at = 1200;
+    int allowed = 0;
+    for (;; ++allowed) {
+        TextStore store;
+        store.insert(0, initial);
+        TextUndoStack history;
+        // Deletes at one place and Backspaces before it: their texts grow past a step's own room
+        // on both sides.
+        qsizetype caret = at;
+        for (int i = 0; i < 24; ++i) {
+            const bool backspace = i >= 12;
+            if (backspace)
+                caret -= store.at(caret - 1).isLowSurrogate() ? 2 : 1;
+            const qsizetype to = caret + (store.at(caret).isHighSurrogate() ? 2 : 1);
+            TextEdit edit{caret, 0, KeptText(store.take(caret, to))};
+            if (i > 0)
+                allocationsBeforeFailure = allowed;
+            history.record(std::move(edit),
+                           backspace ? TextUndoStack::Kind::Backspace
+                                     : TextUndoStack::Kind::Delete);
+            allocationsBeforeFailure = -1;
+        }
+        int steps = 0;
+        while (history.canUndo()) {
+            const TextUndoStack::Edits edits = history.takeUndo();
+            for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+                TextEdit &edit = edits[i];
+                store.insert(edit.position, edit.other.take(store.chunkBytes()));
+            }
+            ++steps;
+        }
+        QVERIFY2(store.text(0, store.size()) == initial,
+                 qPrintable(QStringLiteral("failing after %1 allocations").arg(allowed)));
+        if (steps == 2)
+            break; // the Deletes and the Backspaces, with no join failing
+        QVERIFY(steps > 2);
+    }
+    QVERIFY(allowed > 0); // a join did meet a failure
 }
 
 void TestTextStore::movedAndSwapped()

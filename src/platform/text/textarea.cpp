@@ -118,8 +118,15 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
     const bool told = AnnouncesCharacters(to - from);
     TextStore removed = putText(from, to, std::move(added), record || told);
     const QString removedText = told ? removed.text(0, removed.size()) : QString();
-    if (record)
-        m_undo.record(TextEdit{from, text.size(), std::move(removed)}, kind);
+    if (record) {
+        try {
+            m_undo.record(TextEdit{from, text.size(), KeptText(std::move(removed))}, kind);
+        } catch (...) {
+            // A history without this edit would no longer fit the text.
+            m_undo.clear();
+            throw;
+        }
+    }
     edited(
         from, to - from, [&removedText] { return removedText; }, text.size());
 }
@@ -168,24 +175,20 @@ void TextArea::edited(qsizetype from, qsizetype removed,
     caretMoved();
 }
 
-void TextArea::applyUndoStep(std::span<TextEdit> edits, bool forward)
+void TextArea::applyUndoStep(const TextUndoStack::Edits &edits, bool forward)
 {
     // Each edit puts back the text it kept and keeps the text it takes out in its place.
     const auto apply = [this](TextEdit &e) {
-        const qsizetype back = e.other.size();
-        e.other = putText(e.position, e.position + e.held, std::move(e.other), true);
+        TextStore back = e.other.take(m_store.chunkBytes());
+        const qsizetype backUnits = back.size();
+        e.other = KeptText(putText(e.position, e.position + e.held, std::move(back), true));
         edited(
-            e.position, std::exchange(e.held, back),
-            [&e] { return e.other.text(0, e.other.size()); }, back);
+            e.position, std::exchange(e.held, backUnits), [&e] { return e.other.text(); },
+            backUnits);
     };
     try {
-        if (forward) {
-            for (TextEdit &e : edits)
-                apply(e);
-        } else {
-            for (auto e = edits.rbegin(); e != edits.rend(); ++e)
-                apply(*e);
-        }
+        for (qsizetype i = 0; i < edits.size(); ++i)
+            apply(edits[forward ? i : edits.size() - 1 - i]);
     } catch (...) {
         // A step half applied leaves the rest of the history without its text.
         m_undo.clear();

@@ -126,7 +126,7 @@ private:
     void edited(qsizetype from, qsizetype removed, const std::function<QString()> &removedText,
                 qsizetype added);
     void insertTyped(const QString &text);
-    void applyUndoStep(std::span<TextEdit> edits, bool forward);
+    void applyUndoStep(const TextUndoStack::Edits &edits, bool forward);
     void moveCaret(TextCaret::Move move, bool select);
     void setCaret(qsizetype anchor, qsizetype position, bool atRowEnd = false);
     // Tells of a change of the caret or the selection, made by `change`.

@@ -329,7 +329,7 @@ void TextArea::dropEvent(QDropEvent *e)
         edit(start, end, {}, TextUndoStack::Kind::Other);
         const qsizetype at = position > end ? position - (end - start) : position;
         edit(at, at, text, TextUndoStack::Kind::Other, false);
-        m_undo.recordWithLast(TextEdit{at, text.size(), TextStore()});
+        m_undo.recordWithLast(TextEdit{at, text.size(), KeptText()});
         setCaret(at, at + text.size());
     } else {
         e->acceptProposedAction();

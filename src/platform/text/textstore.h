@@ -74,6 +74,7 @@ public:
 
 private:
     friend class TextStoreBuilder;
+    friend class KeptText;
     struct Node;
 
     struct Span;

@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "text/textstore.h"
+#include "text/textkept.h"
 
-#include <span>
+#include <memory>
 #include <vector>
 
 // One change of the text at `position`: a text went in where another one was. The store holds one
-// of the two, `held` units long; the other is `other`, kept as the chunks the store gave up, so
-// that the history copies no text. While the change is done the store holds what went in and
-// `other` is what it replaced; undoing it puts `other` back and keeps what it takes out instead.
+// of the two, `held` units long; the other is `other`, kept as the chunks the store gave up (a
+// short one as its bytes), so that the history copies no more than a few bytes of text. While the
+// change is done the store holds what went in and `other` is what it replaced; undoing it puts
+// `other` back and keeps what it takes out instead.
 struct TextEdit
 {
     qsizetype position = 0;
     qsizetype held = 0;
-    TextStore other;
+    KeptText other;
 };
 
 // The undo history of a text area. A step is one or more edits undone together. As Qt's text
@@ -25,6 +26,10 @@ class TextUndoStack
 {
 public:
     enum class Kind { Typing, Backspace, Delete, Other };
+    class Edits; // the edits of one step
+
+    // The texts it joins are kept in chunks of `chunkBytes`, the size the text's own store has.
+    explicit TextUndoStack(qsizetype chunkBytes = TextStore::defaultChunkBytes);
 
     // Records `edit` (already made, so its store holds what went in), dropping whatever could be
     // redone.
@@ -34,24 +39,49 @@ public:
     void clear();
 
     bool canUndo() const { return m_done > 0; }
-    bool canRedo() const { return m_done < qsizetype(m_steps.size()); }
+    bool canRedo() const { return m_done < m_count; }
     // The edits of the step to undo or redo, in the order they were made, for the caller to swap
     // each one's sides; the stack counts the step as undone or redone.
-    std::span<TextEdit> takeUndo();
-    std::span<TextEdit> takeRedo();
+    Edits takeUndo();
+    Edits takeRedo();
 
 private:
-    struct Step
+    TextEdit &at(qsizetype edit)
     {
-        qsizetype first; // its edits run from here to the next step's first
-        Kind kind;
-    };
+        return m_blocks[size_t(edit / editsPerBlock)][size_t(edit % editsPerBlock)];
+    }
+    void push(TextEdit &&edit);
     bool merge(TextEdit &edit, Kind kind);
-    std::span<TextEdit> editsOf(qsizetype step);
+    bool continuesStep(qsizetype edit) const;
     void dropRedo();
 
-    // One list of edits for all steps, so that a step costs no allocation of its own.
-    std::vector<TextEdit> m_edits;
-    std::vector<Step> m_steps;
-    qsizetype m_done = 0;
+    qsizetype m_chunkBytes;
+    // The edits of all steps in order, in blocks of about a kilobyte: the history grows without
+    // moving what it holds, and keeps no more room spare than one block.
+    static constexpr qsizetype editsPerBlock = 31;
+    std::vector<std::unique_ptr<TextEdit[]>> m_blocks;
+    qsizetype m_count = 0;
+    // The edits that belong to the step of the edit before them (a step is mostly one edit),
+    // in order.
+    std::vector<qsizetype> m_continuing;
+    qsizetype m_done = 0; // the edits of the steps done
+    Kind m_lastKind = Kind::Other; // of the step recorded last
+};
+
+class TextUndoStack::Edits
+{
+public:
+    qsizetype size() const { return m_end - m_first; }
+    TextEdit &operator[](qsizetype i) const { return m_stack->at(m_first + i); }
+
+private:
+    friend class TextUndoStack;
+    Edits(TextUndoStack *stack, qsizetype first, qsizetype end)
+        : m_stack(stack)
+        , m_first(first)
+        , m_end(end)
+    {}
+    TextUndoStack *m_stack;
+    qsizetype m_first;
+    qsizetype m_end;
 };
