@@ -314,6 +314,17 @@ struct TextStore::Node
         }
     }
 
+    // The units and breaks of the chunk's bytes before `byte`, the start of a character: what
+    // lies on the shorter side of it is counted.
+    Counts countBefore(qsizetype byte) const
+    {
+        const char *text = reinterpret_cast<const char *>(data());
+        if (2 * byte <= bytes)
+            return countUtf8(text, byte);
+        const Counts after = countUtf8(text + byte, bytes - byte);
+        return {units - after.units, breaks - after.breaks};
+    }
+
     ChunkOffset offsetOf(qsizetype unit) const
     {
         if (bytes == units)
@@ -438,10 +449,9 @@ qsizetype TextStore::lineStart(qsizetype line) const
             found = static_cast<const uchar *>(
                 std::memchr(found + 1, '\n', size_t(p + node->bytes - (found + 1))));
         const qsizetype bytes = found + 1 - p;
-        return base
-            + (node->bytes == node->units
-                   ? bytes
-                   : countUtf8(reinterpret_cast<const char *>(p), bytes).units);
+        if (node->bytes == node->units)
+            return base + bytes;
+        return base + node->countBefore(bytes).units;
     }
 }
 
@@ -466,7 +476,7 @@ qsizetype TextStore::lineAt(qsizetype position) const
         } else if (position <= leftUnits + node->units || !node->right) {
             line += Node::breaksOf(node->left);
             const qsizetype bytes = node->offsetOf(position - leftUnits).byte;
-            return line + countUtf8(reinterpret_cast<const char *>(node->data()), bytes).breaks;
+            return line + node->countBefore(bytes).breaks;
         } else {
             line += Node::breaksOf(node->left) + node->breaks;
             position -= leftUnits + node->units;

@@ -20,7 +20,7 @@ class TextStore
 {
 public:
     // The most a chunk holds, in bytes.
-    static constexpr qsizetype defaultChunkBytes = 2048;
+    static constexpr qsizetype defaultChunkBytes = 4096;
 
     // An empty text: one empty line. Its chunks hold up to `chunkBytes` (at least 4, the longest
     // character; small sizes are for tests).
