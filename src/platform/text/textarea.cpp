@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 TextArea::TextArea(QWidget *parent)
@@ -117,18 +118,23 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
     // What is removed is kept only for the history, or for a screen reader that hears it.
     const bool told = AnnouncesCharacters(to - from);
     TextStore removed = putText(from, to, std::move(added), record || told);
-    const QString removedText = told ? removed.text(0, removed.size()) : QString();
-    if (record) {
-        try {
+    // The text has changed: whatever runs out of memory from here on, the view follows it.
+    std::exception_ptr failure;
+    QString removedText;
+    try {
+        if (told)
+            removedText = removed.text(0, removed.size());
+        if (record)
             m_undo.record(TextEdit{from, text.size(), KeptText(std::move(removed))}, kind);
-        } catch (...) {
-            // A history without this edit would no longer fit the text.
-            m_undo.clear();
-            throw;
-        }
+    } catch (...) {
+        // A history without this edit would no longer fit the text.
+        m_undo.clear();
+        failure = std::current_exception();
     }
     edited(
         from, to - from, [&removedText] { return removedText; }, text.size());
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 TextStore TextArea::putText(qsizetype from, qsizetype to, TextStore &&text, bool keepRemoved)
