@@ -90,6 +90,22 @@ char16_t *decodeValidUtf8(const uchar *p, const uchar *end, char16_t *out)
 {
     while (p < end) {
         const uchar b = *p;
+#if defined(__SSE2__)
+        // Runs of ASCII, most text, sixteen bytes at a time.
+        if (b < 0x80 && end - p >= 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (_mm_movemask_epi8(sixteen) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out),
+                                 _mm_unpacklo_epi8(sixteen, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8),
+                                 _mm_unpackhi_epi8(sixteen, zero));
+                p += 16;
+                out += 16;
+                continue;
+            }
+        }
+#endif
         if (b < 0x80) {
             *out++ = b;
             p += 1;
