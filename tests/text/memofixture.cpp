@@ -6,6 +6,7 @@
 
 #include <QKeySequence>
 #include <QTest>
+#include <QTextLayout>
 
 MarkedText parseMarked(const QString &marked)
 {
@@ -62,4 +63,29 @@ void press(QWidget *widget, const QStringList &keys)
         const QKeyCombination combination = sequence[0];
         QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
     }
+}
+
+bool showAsMemo1(QWidget *editor)
+{
+    editor->resize(288, 383);
+    editor->show();
+    return QTest::qWaitForWindowExposed(editor);
+}
+
+QList<qsizetype> layoutRows(const QString &text, const QFont &font, qreal width,
+                            Qt::LayoutDirection direction)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<qsizetype> starts;
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(width);
+        starts << row.textStart();
+    }
+    layout.endLayout();
+    return starts;
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+class QFont;
 class QWidget;
 class TMemo;
 
@@ -24,3 +26,8 @@ void setMarked(TMemo *memo, const QString &marked);
 // Presses keys as a user would: each item is a key sequence ("Ctrl+Shift+Left", "Return"), or
 // text to type after a ':' (":hello").
 void press(QWidget *widget, const QStringList &keys);
+// Gives an editor Memo1's size and shows it; whether its window came to be shown.
+[[nodiscard]] bool showAsMemo1(QWidget *editor);
+// The row starts of `text` laid out whole, as one QTextLayout `width` wide.
+QList<qsizetype> layoutRows(const QString &text, const QFont &font, qreal width,
+                            Qt::LayoutDirection direction = Qt::LeftToRight);

@@ -96,9 +96,7 @@ private:
 void TestTextArea::init()
 {
     m_memo = std::make_unique<TMemo>();
-    m_memo->resize(288, 383); // as Memo1
-    m_memo->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_memo.get()));
+    QVERIFY(showAsMemo1(m_memo.get()));
     m_memo->activateWindow();
     m_memo->setFocus();
     QGuiApplication::clipboard()->clear();

@@ -88,11 +88,8 @@ void TestTextAreaPeer::init()
 {
     m_memo = std::make_unique<TMemo>();
     m_peer = std::make_unique<QPlainTextEdit>();
-    for (QWidget *editor : std::initializer_list<QWidget *>{m_memo.get(), m_peer.get()}) {
-        editor->resize(288, 383);
-        editor->show();
-        QVERIFY(QTest::qWaitForWindowExposed(editor));
-    }
+    QVERIFY(showAsMemo1(m_memo.get()));
+    QVERIFY(showAsMemo1(m_peer.get()));
 }
 
 void TestTextAreaPeer::cleanup()

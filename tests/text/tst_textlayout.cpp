@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Rows of long lines, laid out a segment at a time, against a layout of the whole line.
+#include "memofixture.h"
 #include "testmain.h"
 #include "text/textcodec.h"
 #include "text/textlayoutcache.h"
@@ -11,22 +12,10 @@ namespace {
 
 constexpr qreal width = 279;
 
-// The row starts of `line` laid out whole, as one QTextLayout.
+// The row starts of `line` laid out whole, in its own direction.
 QList<qsizetype> wholeLineRows(const QString &line, const QFont &font)
 {
-    QTextLayout layout(line, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QList<qsizetype> starts;
-    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-        row.setLineWidth(width);
-        starts << row.textStart();
-    }
-    layout.endLayout();
-    return starts;
+    return layoutRows(line, font, width, line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 // The row starts the cache gives for the line starting at `lineStart`, walking down.

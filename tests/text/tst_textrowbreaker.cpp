@@ -1,31 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Rows of simple text broken from measured advances, against QTextLayout's rows of the same text.
+#include "memofixture.h"
 #include "testmain.h"
 #include "text/textrowbreaker.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 namespace {
-
-// The row starts of `text` laid out as one QTextLayout, left to right.
-QList<qsizetype> layoutRows(const QString &text, const QFont &font, qreal width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QList<qsizetype> starts;
-    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-        row.setLineWidth(width);
-        starts << row.textStart();
-    }
-    layout.endLayout();
-    return starts;
-}
 
 // The row starts the breaker finds, going on from its own state every `restartEvery` rows (as a
 // cache that kept it would) or never (0); stops at the first row it leaves to QTextLayout.
