@@ -131,13 +131,18 @@ void TestSafeFile::symbolicLinkIsWrittenThrough_data()
 {
     QTest::addColumn<QString>("through"); // the links from link.txt on, the last one to its file
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
 
     QTest::newRow("to a file") << ""
-                               << "old.txt";
+                               << "old.txt" << QByteArray("through the link");
     QTest::newRow("to a link to a file") << "middle.txt"
-                                         << "old.txt";
+                                         << "old.txt" << QByteArray("through the link");
     QTest::newRow("to nothing yet") << ""
-                                    << "new.txt";
+                                    << "new.txt" << QByteArray("through the link");
+    // Too long a name for a temporary one beside it: the file made for the save is written in
+    // place, and stays though it is as empty as when it was made.
+    QTest::newRow("to nothing yet, the longest name, nothing written")
+        << "" << QString(251, u'n') + ".txt" << QByteArray("");
 }
 
 void TestSafeFile::symbolicLinkIsWrittenThrough()
@@ -147,15 +152,16 @@ void TestSafeFile::symbolicLinkIsWrittenThrough()
               "system does not follow");
     QFETCH(QString, through);
     QFETCH(QString, file);
+    QFETCH(QByteArray, content);
     QStringList links{"link.txt"};
     if (!through.isEmpty())
         links << through;
     for (int i = 0; i < links.size(); ++i)
         QVERIFY(QFile::link(i + 1 < links.size() ? links[i + 1] : file, m_dir->filePath(links[i])));
-    SaveBytesToFile(m_dir->filePath("link.txt"), "through the link");
+    SaveBytesToFile(m_dir->filePath("link.txt"), content);
     for (const QString &link : std::as_const(links))
         QVERIFY(QFileInfo(m_dir->filePath(link)).isSymLink());
-    QCOMPARE(read(file), QByteArray("through the link"));
+    QCOMPARE(read(file), content);
     QStringList all = links + QStringList{"old.txt", file};
     all.removeDuplicates();
     all.sort();

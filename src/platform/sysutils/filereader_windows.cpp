@@ -2,24 +2,11 @@
 #include "filereader.h"
 
 #include "sysutils/exceptions.h"
+#include "sysutils/windowsfile.h"
 #include "sysutils/windowsname.h"
 
 #include <QFileInfo>
 #include <io.h>
-#include <windows.h>
-
-#include <fcntl.h>
-
-// The descriptor is the C library's over Windows' handle, in binary mode.
-
-namespace {
-
-HANDLE handleOf(int fd)
-{
-    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-}
-
-} // namespace
 
 FileReader::FileReader(const QString &fileName)
     : m_fileName(fileName)
@@ -43,11 +30,9 @@ FileReader::FileReader(const QString &fileName)
         CloseHandle(file);
         throw EFOpenError(fileName);
     }
-    m_fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
-    if (m_fd < 0) {
-        CloseHandle(file);
+    m_fd = descriptorOf(file);
+    if (m_fd < 0)
         throw EFOpenError(fileName);
-    }
     m_size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 // Rewrites an existing file in place, for where putting a new file in its place would change
@@ -43,7 +42,7 @@ private:
     QString m_fileName;
     int m_fd = -1;
     int m_copyFd = -1;
-    QByteArray m_copyPath;
+    QString m_copyPath; // empty while the copy has no name
     bool m_started = false; // the file has been emptied for the new content
     bool m_done = false;
 };

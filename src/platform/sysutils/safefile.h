@@ -5,6 +5,10 @@
 #include <QString>
 #include <memory>
 
+class InPlaceWriter;
+class Replacement;
+class SaveTarget;
+
 // The one way the program saves a file, keeping it the file the user has. Bytes go to a
 // temporary file beside the target, which takes the target's place only on commit(), once every
 // byte is written, with the old file's owner, group, mode and extended attributes; until then,
@@ -38,9 +42,12 @@ public:
     void commit();
 
 private:
-    // How the save is made, each system's own (safefile_posix.cpp, safefile_windows.cpp).
-    class Writer;
-    std::unique_ptr<Writer> m_writer;
+    // What the name leads to, kept until the save is over: what it made for the save goes with
+    // it unless the save commits.
+    std::unique_ptr<SaveTarget> m_target;
+    // One of the two is open.
+    std::unique_ptr<Replacement> m_replace;
+    std::unique_ptr<InPlaceWriter> m_inPlace;
 };
 
 // Saves `bytes` as `fileName` in one go, with SafeFile's guarantees and failures.
