@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The text area beside Qt's own plain text editor: the same keys on the same text take the caret
-// to the same places, in every direction of writing.
+// to the same places, in every direction of writing, and a screen reader finds the same rows.
 #include "controls/memo.h"
 #include "memofixture.h"
 #include "testmain.h"
 #include "text/textcodec.h"
 
+#include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QStyleHints>
 
 #include <functional>
@@ -78,6 +81,8 @@ private slots:
     void mouse();
     void undoSteps_data();
     void undoSteps();
+    void accessibleLines_data();
+    void accessibleLines();
 
 private:
     std::unique_ptr<TMemo> m_memo;
@@ -279,6 +284,109 @@ void TestTextAreaPeer::undoSteps()
 
     QCOMPARE(peers, undone);
     QCOMPARE(ours, undone);
+}
+
+void TestTextAreaPeer::accessibleLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows"); // as shown, at Memo1's size in the font below
+
+    const QString prose = "The calendar and the calculator add what they give to the text, each "
+                          "on a line of its own, in the user's regional format.";
+    const QString russian = QString::fromUtf8("Дата из календаря и число из калькулятора "
+                                              "добавляются в текст отдельной строкой, в "
+                                              "формате, принятом у пользователя.");
+    QTest::newRow("lines that fit") << "first line\nsecond" << 2;
+    QTest::newRow("a wrapped line between short ones") << "one\n" + prose + "\ntwo" << 5;
+    QTest::newRow("a wrapped Russian line, then a break") << russian + '\n' << 4;
+    QTest::newRow("a Greek word and Hebrew in a wrapped line")
+        << prose + QString::fromUtf8(" λόγος שלום עולם") << 3;
+    // Longer than the text area lays out at once: its rows are found in pieces.
+    QRandomGenerator random(25);
+    QString words;
+    while (words.size() < 9000) {
+        const char16_t first = random.bounded(2) ? u'a' : u'а';
+        for (int letters = random.bounded(1, 10); letters > 0; --letters)
+            words += QChar(first + random.bounded(26));
+        words += u' ';
+    }
+    QTest::newRow("a long line of random words") << words + "\nend" << 222;
+    QTest::newRow("empty lines") << "a\n\n\nb" << 4;
+    QTest::newRow("a break alone") << "\n" << 2;
+    QTest::newRow("no text") << "" << 1;
+}
+
+// What a screen reader reads by lines (rows as shown) and by paragraphs (lines of the text).
+void TestTextAreaPeer::accessibleLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+
+    QFont font("Liberation Sans");
+    font.setPixelSize(13);
+    m_memo->setFont(font);
+    m_peer->setFont(font);
+    // The text area keeps room at a row's end for the caret, a pixel wide; Qt's editor wraps at
+    // its full width, so a pixel narrower it shows the same rows.
+    m_peer->resize(m_memo->width() - 1, m_memo->height());
+    m_memo->setStore(DecodeText(text.toUtf8()));
+    m_peer->setPlainText(text);
+    QAccessibleTextInterface *ours
+        = QAccessible::queryAccessibleInterface(m_memo.get())->textInterface();
+    QAccessibleTextInterface *peers
+        = QAccessible::queryAccessibleInterface(m_peer.get())->textInterface();
+    QVERIFY(ours && peers);
+    const int length = int(text.size());
+    for (const auto type : {QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
+        const bool byRows = type == QAccessible::LineBoundary;
+        // The unit at each offset starts where Qt's editor starts it. Qt's own leaves out the
+        // break and a wrapped row's last character; ours run on to the next unit's start, so
+        // that a reader that puts them together reads the whole text.
+        QList<int> starts;
+        for (int offset = 0; offset <= length; ++offset) {
+            int peerStart = -1;
+            int peerEnd = -1;
+            peers->textAtOffset(offset, type, &peerStart, &peerEnd);
+            int start = -1;
+            int end = -1;
+            ours->textAtOffset(offset, type, &start, &end);
+            QVERIFY2(start == peerStart,
+                     qPrintable(QStringLiteral("%1 at %2: %3-%4, Qt's editor %5-%6")
+                                    .arg(byRows ? "line" : "paragraph")
+                                    .arg(offset)
+                                    .arg(start)
+                                    .arg(end)
+                                    .arg(peerStart)
+                                    .arg(peerEnd)));
+            if (starts.isEmpty() || starts.last() != start)
+                starts << start;
+        }
+        const int expected = byRows ? rows : int(text.count(u'\n')) + 1;
+        QCOMPARE(starts.size(), expected);
+        // Each unit ends where the next starts, and is found before and after its neighbours.
+        for (qsizetype i = 0; i < starts.size(); ++i) {
+            const int start = starts.at(i);
+            const int end = i + 1 < starts.size() ? starts.at(i + 1) : length;
+            int from = -1;
+            int to = -1;
+            QCOMPARE(ours->textAtOffset(start, type, &from, &to), text.mid(start, end - start));
+            QCOMPARE(to, end);
+            const QString before = ours->textBeforeOffset(start, type, &from, &to);
+            if (i == 0) {
+                QCOMPARE(from, -1);
+            } else {
+                QCOMPARE(from, starts.at(i - 1));
+                QCOMPARE(before, text.mid(from, start - from));
+            }
+            ours->textAfterOffset(start, type, &from, &to);
+            QCOMPARE(from, i + 1 < starts.size() ? end : -1);
+        }
+        // The last unit, at the very end too.
+        int from = -1;
+        int to = -1;
+        ours->textAtOffset(-1, type, &from, &to);
+        QCOMPARE(from, starts.last());
+    }
 }
 
 PLATFORM_TEST_MAIN(TestTextAreaPeer)

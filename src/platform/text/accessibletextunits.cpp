@@ -50,21 +50,25 @@ std::vector<qsizetype> unitBounds(QStringView text, QTextBoundaryFinder::Boundar
     return bounds;
 }
 
-Span lineUnit(const AccessibleTextSource &source, qsizetype offset, TextUnitPlace place)
+// A line (a row on screen) or a paragraph (a line of the text), as `around` finds them.
+using Around = std::pair<qsizetype, qsizetype> (AccessibleTextSource::*)(qsizetype) const;
+
+Span lineUnit(const AccessibleTextSource &source, Around around, qsizetype offset,
+              TextUnitPlace place)
 {
-    const auto [start, end] = source.lineAround(offset);
+    const auto [start, end] = (source.*around)(offset);
     switch (place) {
     case TextUnitPlace::At:
         return {start, end};
     case TextUnitPlace::Before:
         if (start == 0)
             return {};
-        return {source.lineAround(start - 1).first, start};
+        return {(source.*around)(start - 1).first, start};
     case TextUnitPlace::After:
-        // Only a line that ends in a break has one after it, if only the empty last line.
-        if (end == start || source.text(end - 1, end) != u"\n")
+        // At the end of the text only a break has a line after it, if only the empty last one.
+        if (end == source.length() && (end == start || source.text(end - 1, end) != u"\n"))
             return {};
-        return {end, source.lineAround(end).second};
+        return {end, (source.*around)(end).second};
     }
     return {};
 }
@@ -142,8 +146,10 @@ QString AccessibleTextUnit(const AccessibleTextSource &source, int offset,
             span = {0, length};
         break;
     case QAccessible::LineBoundary:
+        span = lineUnit(source, &AccessibleTextSource::rowAround, at, place);
+        break;
     case QAccessible::ParagraphBoundary:
-        span = lineUnit(source, at, place);
+        span = lineUnit(source, &AccessibleTextSource::lineAround, at, place);
         break;
     case QAccessible::CharBoundary:
     case QAccessible::WordBoundary:

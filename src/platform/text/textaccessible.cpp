@@ -12,12 +12,13 @@
 
 namespace {
 
-// The store as screen readers walk it.
+// The area's text as screen readers walk it: its lines from the store, its rows as shown.
 class StoreSource : public AccessibleTextSource
 {
 public:
-    explicit StoreSource(const TextStore &store)
-        : m_store(store)
+    explicit StoreSource(const TextArea *area)
+        : m_area(area)
+        , m_store(area->store())
     {}
     qsizetype length() const override { return m_store.size(); }
     QString text(qsizetype from, qsizetype to) const override { return m_store.text(from, to); }
@@ -25,10 +26,22 @@ public:
     {
         const qsizetype line = m_store.lineAt(position);
         const qsizetype start = m_store.lineStart(line);
-        return {start, std::min(m_store.size(), start + m_store.lineLength(line) + 1)};
+        return {start, withBreak(start + m_store.lineLength(line))};
+    }
+    std::pair<qsizetype, qsizetype> rowAround(qsizetype position) const override
+    {
+        const auto [start, end] = m_area->rowAround(position);
+        return {start, withBreak(end)};
     }
 
 private:
+    // Where a unit that ends at `end` ends with the line break that follows it, if one does.
+    qsizetype withBreak(qsizetype end) const
+    {
+        return end < m_store.size() && m_store.text(end, end + 1) == u"\n" ? end + 1 : end;
+    }
+
+    const TextArea *m_area;
     const TextStore &m_store;
 };
 
@@ -137,19 +150,19 @@ public:
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                          int *endOffset) const override
     {
-        return AccessibleTextUnit(StoreSource(store()), offset, type, TextUnitPlace::At,
-                                  startOffset, endOffset);
+        return AccessibleTextUnit(StoreSource(area()), offset, type, TextUnitPlace::At, startOffset,
+                                  endOffset);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                              int *endOffset) const override
     {
-        return AccessibleTextUnit(StoreSource(store()), offset, type, TextUnitPlace::Before,
+        return AccessibleTextUnit(StoreSource(area()), offset, type, TextUnitPlace::Before,
                                   startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                             int *endOffset) const override
     {
-        return AccessibleTextUnit(StoreSource(store()), offset, type, TextUnitPlace::After,
+        return AccessibleTextUnit(StoreSource(area()), offset, type, TextUnitPlace::After,
                                   startOffset, endOffset);
     }
 

@@ -439,6 +439,15 @@ QRect TextArea::characterRect(qsizetype position) const
     return rect;
 }
 
+std::pair<qsizetype, qsizetype> TextArea::rowAround(qsizetype position) const
+{
+    // A screen reader may read a long text row by row without the view moving: the layouts it
+    // leaves behind are let go of here, as a repaint would.
+    m_layouts.trim();
+    const TextRow row = m_layouts.rowAt(position);
+    return {row.start, row.end};
+}
+
 TextArea::CaretPlace TextArea::caretPlace() const
 {
     if (!m_preedit.isEmpty()) {

@@ -12,6 +12,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <utility>
 
 class QInputMethodEvent;
 class QMenu;
@@ -68,6 +69,10 @@ public:
     QRect characterRect(qsizetype position) const;
     // The position nearest to a point of the viewport.
     qsizetype positionAt(QPoint point) const;
+    // The start and end of the row that shows `position`, as rows are shown: at the boundary
+    // between two rows of a line, the later one. The line break after a line's last row is no
+    // part of it.
+    std::pair<qsizetype, qsizetype> rowAround(qsizetype position) const;
     // The standard edit menu (undo, redo, cut, copy, paste, delete, select all).
     QMenu *createStandardContextMenu();
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
