@@ -76,8 +76,9 @@ void recordEvent(QAccessibleEvent *event)
         text = static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
     else if (event->type() == QAccessible::TextUpdated)
         text = static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted();
-    else if (event->type() == QAccessible::Focus || event->type() == QAccessible::NameChanged) {
-        // What the focus moved to (a cell of a grid, say), or the new name.
+    else if (event->type() == QAccessible::Focus || event->type() == QAccessible::NameChanged
+             || event->type() == QAccessible::ObjectShow) {
+        // What the focus moved to (a cell of a grid, say), the new name, or what appeared.
         if (QAccessibleInterface *target = event->accessibleInterface())
             text = target->text(QAccessible::Name);
     }
@@ -401,20 +402,27 @@ void TestAccessibility::calculatorDisplay_data()
 {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("display");
+    // What a screen reader was told to speak after the window opened.
+    QTest::addColumn<QStringList>("notifications");
 
-    QTest::newRow("at the start") << QStringList{} << "0";
-    QTest::newRow("12 + 3 =") << QStringList{"1", "2", "Add", "3", "Equals"} << "15";
-    QTest::newRow("a typed number") << QStringList{"4", "Decimal separator", "5"} << "4.5";
-    QTest::newRow("error") << QStringList{"1", "Divide", "0", "Equals"} << "Error";
-    QTest::newRow("cleared") << QStringList{"7", "Clear"} << "0";
+    QTest::newRow("at the start") << QStringList{} << "0" << QStringList{};
+    QTest::newRow("12 + 3 =") << QStringList{"1", "2", "Add", "3", "Equals"} << "15"
+                              << QStringList{"1", "12", "3", "15"};
+    QTest::newRow("a typed number")
+        << QStringList{"4", "Decimal separator", "5"} << "4.5" << QStringList{"4", "4.", "4.5"};
+    QTest::newRow("error") << QStringList{"1", "Divide", "0", "Equals"} << "Error"
+                           << QStringList{"1", "0", "Error"};
+    QTest::newRow("cleared") << QStringList{"7", "Clear"} << "0" << QStringList{"7", "0"};
 }
 
 void TestAccessibility::calculatorDisplay()
 {
     QFETCH(QStringList, keys);
     QFETCH(QString, display);
+    QFETCH(QStringList, notifications);
     auto shown = std::make_shared<QStringList>();
     auto announced = std::make_shared<QList<Event>>();
+    auto notified = std::make_shared<QStringList>();
     inDialog(form->Button8, [=](QWidget *window) {
         QAccessibleInterface *calculator = accessible(window);
         // Keys pressed as a screen reader presses them: by name, through their press action.
@@ -439,25 +447,27 @@ void TestAccessibility::calculatorDisplay()
         for (const Event &e : std::as_const(events)) {
             if (e.object == line->object())
                 announced->append(e);
+            QAccessibleInterface *source = accessible(e.object);
+            if (e.type == QAccessible::ObjectShow && source
+                && source->role() == QAccessible::Notification)
+                notified->append(e.text);
         }
     });
     QCOMPARE(*shown, QStringList({display, display}));
 
-    // Every change of the display was announced, as a new value and as new text.
-    if (keys.isEmpty() || display == u"0") {
-        QVERIFY(keys.isEmpty() || !announced->isEmpty());
+    // Every change of the display was told as new text, and as a notification that a screen
+    // reader speaks wherever the focus is: each number once, as it appeared. The display is a
+    // label: it has no value to tell of.
+    QVERIFY(std::none_of(announced->cbegin(), announced->cend(),
+                         [](const Event &e) { return e.type == QAccessible::ValueChanged; }));
+    QCOMPARE(*notified, notifications);
+    if (notifications.isEmpty())
         return;
-    }
-    QVERIFY(!announced->isEmpty());
-    const auto last = [&](QAccessible::Event type) {
-        for (auto e = announced->crbegin(); e != announced->crend(); ++e) {
-            if (e->type == type)
-                return e->text;
-        }
-        return QStringLiteral("(none)");
-    };
-    QCOMPARE(last(QAccessible::ValueChanged), display);
-    QCOMPARE(last(QAccessible::TextUpdated), display);
+    const auto updated = std::find_if(announced->crbegin(), announced->crend(), [](const Event &e) {
+        return e.type == QAccessible::TextUpdated;
+    });
+    QVERIFY(updated != announced->crend());
+    QCOMPARE(updated->text, display);
 }
 
 void TestAccessibility::fontDialogLists()

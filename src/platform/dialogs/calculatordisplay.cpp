@@ -99,6 +99,4 @@ void CalculatorDisplay::setValueText(const QString &text)
     setText(text);
     QAccessibleTextUpdateEvent textChanged(this, 0, old, text);
     QAccessible::updateAccessibility(&textChanged);
-    QAccessibleValueChangeEvent valueChanged(this, text);
-    QAccessible::updateAccessibility(&valueChanged);
 }

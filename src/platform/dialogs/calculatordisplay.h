@@ -4,7 +4,8 @@
 #include <QLabel>
 
 // The calculator's display line. Screen readers find it by its name, read the number it shows as
-// its value and text, and are told each time that number changes.
+// its value and text, and are told each time that number changes (as new text: it is a label,
+// with no value to set).
 class CalculatorDisplay : public QLabel
 {
     Q_OBJECT

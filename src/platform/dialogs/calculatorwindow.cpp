@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calculatorwindow.h"
 
+#include "dialogs/calculatorannouncement.h"
 #include "dialogs/calculatordisplay.h"
 #include "dialogs/calculatorkeynames.h"
 #include "dialogs/calculatorpictures.h"
@@ -109,6 +110,7 @@ CalculatorWindow::CalculatorWindow(const QString &title, double value, double me
     , m_engine(value, memory, decimalSeparator, precision)
     , m_display(new CalculatorDisplay(this))
     , m_memoryIndicator(new QLabel(this))
+    , m_announcement(new CalculatorAnnouncement(this))
 {
     setWindowTitle(title);
     QFont keyFont(QStringLiteral("MS Sans Serif"), 8);
@@ -200,7 +202,13 @@ void CalculatorWindow::ok()
 
 void CalculatorWindow::refresh()
 {
-    m_display->setValueText(m_engine.display());
+    const QString shown = m_engine.display();
+    if (shown != m_display->text()) {
+        m_display->setValueText(shown);
+        // The number the window opens with is no news: only changes while it is open are told.
+        if (isVisible())
+            m_announcement->announce(shown);
+    }
     m_memoryIndicator->setText(m_engine.memory() != 0 ? QStringLiteral("M") : QString());
 }
 

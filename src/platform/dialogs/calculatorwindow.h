@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class CalculatorAnnouncement;
 class CalculatorDisplay;
 class QLabel;
 class QPushButton;
@@ -43,6 +44,7 @@ private:
     CalculatorEngine m_engine;
     CalculatorDisplay *m_display;
     QLabel *m_memoryIndicator;
+    CalculatorAnnouncement *m_announcement;
     QPushButton *m_equalsKey = nullptr;
     double m_value = 0;
 };
