@@ -21,7 +21,9 @@ struct Fixture
     {
         const MarkedText m = parseMarked(marked);
         store = DecodeText(m.text.toUtf8());
-        const QFont font;
+        // A font every test machine has, not the system's default, which other installed fonts
+        // change: the expected places count on its x's.
+        const QFont font(QStringLiteral("DejaVu Sans"));
         const qreal x = QFontMetricsF(font).horizontalAdvance(u'x');
         layouts.setFont(font);
         layouts.setWidth(rowWidth * x);

@@ -92,6 +92,9 @@ private:
 void TestTextPreedit::init()
 {
     m_memo = std::make_unique<TMemo>();
+    // A font every test machine has, not the system's default, which other installed fonts
+    // change: the places and colours measured count on its letters.
+    m_memo->setFont(QFont(QStringLiteral("DejaVu Sans")));
     QVERIFY(showAsMemo1(m_memo.get()));
     m_memo->activateWindow();
     m_memo->setFocus();
