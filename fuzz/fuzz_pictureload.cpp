@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         = dir.filePath(extension.isEmpty() ? QStringLiteral("picture") : "picture." + extension);
     WriteFuzzFile(path, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
 
+    // Shown as the picture area shows it, so that pictures larger than that are decoded smaller.
     TPicture picture;
+    picture.setShownSize([](QSize) { return QSize(512, 384); });
     try {
         picture.LoadFromFile(path);
     } catch (const Exception &e) {

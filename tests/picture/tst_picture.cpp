@@ -43,6 +43,8 @@ private slots:
     void savesExactCopies();
     void convertsBetweenBitmapFormats_data();
     void convertsBetweenBitmapFormats();
+    void convertsTheWholePicture_data();
+    void convertsTheWholePicture();
     void refusesConversions_data();
     void refusesConversions();
     void saveWithoutPictureWritesNothing();
@@ -416,6 +418,43 @@ void TestPicture::convertsBetweenBitmapFormats()
             QCOMPARE(image.pixelColor(at), Fixture::quarterColors[quarter]);
         }
     }
+}
+
+void TestPicture::convertsTheWholePicture_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("codec"); // Qt's name for the saved file's format
+
+    const QImage photo = Fixture::photograph(4000, 3000);
+    QTest::newRow("jpg to bmp") << "big.jpg" << Fixture::encoded(photo, "jpeg") << "b.bmp"
+                                << QByteArray("bmp");
+    QTest::newRow("png to tiff") << "big.png" << Fixture::encoded(photo, "png") << "b.tif"
+                                 << QByteArray("tiff");
+    QTest::newRow("gif to png") << "big.gif" << Fixture::gif(3000, 2000) << "b.png"
+                                << QByteArray("png");
+}
+
+void TestPicture::convertsTheWholePicture()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, codec);
+
+    QVERIFY(writeFile(path(source), bytes));
+    QCOMPARE(open(source), QString());
+    // Shown at the size of the area, converted from the whole picture, as Qt's writer writes the
+    // whole decoding.
+    QCOMPARE(picture()->image().size(), QSize(512, 384));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    const QImage whole = QImageReader(&buffer).read();
+    QCOMPARE(QSize(picture()->Width(), picture()->Height()), whole.size());
+    QCOMPARE(save(target), QString());
+    QCOMPARE(readFile(path(target)), Fixture::encoded(whole, codec));
+    QCOMPARE(picture()->image().size(), QSize(512, 384));
 }
 
 void TestPicture::refusesConversions_data()

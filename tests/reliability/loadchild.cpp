@@ -12,7 +12,9 @@
 //   loadchild SOURCE HEADROOM_BYTES picture
 // loads the picture named in LOADCHILD_EARLIER into the picture area, limits the address space,
 // loads SOURCE into the picture area as Открыть изображение does, and prints "loaded WIDTH" or
-// "failed: MESSAGE", then "kept" when the picture area still holds the earlier picture.
+// "failed: MESSAGE", then "kept" when the picture area still holds the earlier picture. With
+// LOADCHILD_SAVE_AS naming a file, a loaded picture is then saved under that name, still under
+// the limit, with "saved" or "failed: MESSAGE" and "holds WIDTH" after it.
 
 #include "application/application.h"
 #include "graphics/picture.h"
@@ -99,8 +101,20 @@ int loadPicture(TPicture *picture, const QString &source, qint64 headroom)
     } catch (const Exception &e) {
         say(QStringLiteral("failed: ") + e.Message);
     }
-    if (picture->bytes() == earlier)
+    if (picture->bytes() == earlier) {
         say(QStringLiteral("kept"));
+        return 0;
+    }
+    const QString target = qEnvironmentVariable("LOADCHILD_SAVE_AS");
+    if (target.isEmpty())
+        return 0;
+    try {
+        picture->SaveToFile(target);
+        say(QStringLiteral("saved"));
+    } catch (const Exception &e) {
+        say(QStringLiteral("failed: ") + e.Message);
+    }
+    say(QStringLiteral("holds %1").arg(picture->Width()));
     return 0;
 }
 

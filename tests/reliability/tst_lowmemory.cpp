@@ -9,7 +9,8 @@
 
 // A text file too big for the memory the program may have: the load fails with a message that
 // names the file, the program goes on, and the text area holds what it held before; so does a
-// picture whose decoding cannot get the memory it needs. Deleting
+// picture whose decoding cannot get the memory it needs, and a conversion that cannot get the
+// memory of the whole picture keeps it and writes nothing. Deleting
 // and undoing a whole text takes no memory of the text's size. Run in a child process under a
 // limit on its address space.
 class TestLowMemory : public QObject
@@ -26,8 +27,10 @@ private slots:
 private:
     // A file of `size` bytes of lines in the temporary folder.
     QString writeLines(qint64 size);
-    // `earlierPicture`: the picture the child loads first, for a picture load.
-    QStringList runChild(const QStringList &arguments, const QString &earlierPicture = {});
+    // `earlierPicture`: the picture the child loads first, for a picture load; `saveAs`: where it
+    // saves the loaded picture.
+    QStringList runChild(const QStringList &arguments, const QString &earlierPicture = {},
+                         const QString &saveAs = {});
 
     QTemporaryDir m_dir;
 };
@@ -47,13 +50,16 @@ QString TestLowMemory::writeLines(qint64 size)
 }
 
 // What the child said, line by line; empty when it did not end as it should.
-QStringList TestLowMemory::runChild(const QStringList &arguments, const QString &earlierPicture)
+QStringList TestLowMemory::runChild(const QStringList &arguments, const QString &earlierPicture,
+                                    const QString &saveAs)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (!earlierPicture.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LOADCHILD_EARLIER"), earlierPicture);
+        if (!saveAs.isEmpty())
+            environment.insert(QStringLiteral("LOADCHILD_SAVE_AS"), saveAs);
         child.setProcessEnvironment(environment);
     }
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/loadchild"), arguments);
@@ -117,17 +123,32 @@ void TestLowMemory::pictureUnderAnAddressSpaceLimit_data()
     QTest::addColumn<QByteArray>("picture");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<qint64>("headroom");
-    QTest::addColumn<int>("width"); // when it fits
+    QTest::addColumn<QStringList>("said"); // %1: the picture's file
 
+    const QStringList refused{"failed: Not enough memory to load the picture \"%1\"", "kept"};
     // 35 bytes: a two-colour 14000 x 14000 screen holding one black pixel, decoded into 784 MB.
     QTest::newRow("35-byte GIF of a 14000 x 14000 screen, 256 MB to spare")
         << Fixture::gifBeyondScreen(QSize(14000, 14000), QRect(0, 0, 1, 1)) << "gif"
-        << qint64(256 << 20) << 0;
+        << qint64(256 << 20) << refused;
+    // Transparent pictures are decoded whole, then reduced to the size shown.
+    QImage glass = Fixture::quarters(2000, 2000).convertToFormat(QImage::Format_ARGB32);
+    glass.setPixelColor(0, 0, QColor(0, 0, 0, 128));
+    QTest::newRow("2000 x 2000 transparent PNG, 4 MB to spare")
+        << Fixture::encoded(glass, "png") << "png" << qint64(4 << 20) << refused;
+    // Opaque ones are decoded at the size shown, 512 x 384, and so load in little memory; a
+    // conversion needs the whole picture (16 MB) and is refused, the picture kept.
+    const QStringList convertRefused{
+        "loaded 2000", "failed: Not enough memory to convert the picture to Bitmaps", "holds 2000"};
+    const QByteArray opaque = Fixture::encoded(Fixture::quarters(2000, 2000), "png");
     QTest::newRow("2000 x 2000 PNG, 4 MB to spare")
-        << Fixture::encoded(Fixture::quarters(2000, 2000), "png") << "png" << qint64(4 << 20) << 0;
+        << opaque << "png" << qint64(4 << 20) << convertRefused;
     QTest::newRow("2000 x 2000 PNG, 128 MB to spare")
-        << Fixture::encoded(Fixture::quarters(2000, 2000), "png") << "png" << qint64(128 << 20)
-        << 2000;
+        << opaque << "png" << qint64(128 << 20)
+        << QStringList{"loaded 2000", "saved", "holds 2000"};
+    QTest::newRow("4000 x 3000 JPEG, 16 MB to spare")
+        << Fixture::encoded(Fixture::quarters(4000, 3000), "jpeg") << "jpg" << qint64(16 << 20)
+        << QStringList{"loaded 4000", "failed: Not enough memory to convert the picture to Bitmaps",
+                       "holds 4000"};
 }
 
 void TestLowMemory::pictureUnderAnAddressSpaceLimit()
@@ -138,23 +159,22 @@ void TestLowMemory::pictureUnderAnAddressSpaceLimit()
     QFETCH(QByteArray, picture);
     QFETCH(QString, extension);
     QFETCH(qint64, headroom);
-    QFETCH(int, width);
+    QFETCH(QStringList, said);
 
     QVERIFY(m_dir.isValid());
     const QString earlier = m_dir.filePath("earlier.png");
     QVERIFY(writeFile(earlier, Fixture::encoded(Fixture::quarters(7, 5), "png")));
     const QString source = m_dir.filePath("big." + extension);
     QVERIFY(writeFile(source, picture));
+    const QString target = m_dir.filePath("converted.bmp");
+    QFile::remove(target);
 
-    const QStringList said = runChild({source, QString::number(headroom), "picture"}, earlier);
-    if (width > 0) {
-        QCOMPARE(said, QStringList{QString("loaded %1").arg(width)});
-    } else {
-        QCOMPARE(said,
-                 (QStringList{
-                     QString("failed: Not enough memory to load the picture \"%1\"").arg(source),
-                     "kept"}));
-    }
+    const QStringList lines
+        = runChild({source, QString::number(headroom), "picture"}, earlier, target);
+    for (QString &line : said)
+        line = line.arg(source);
+    QCOMPARE(lines, said);
+    QCOMPARE(QFile::exists(target), said.contains("saved"));
 }
 
 QTEST_GUILESS_MAIN(TestLowMemory)

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 
 namespace Fixture {
@@ -117,6 +118,28 @@ QImage quarters(int width, int height)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
             image.setPixelColor(x, y, quarterColors[(y >= height / 2) * 2 + (x >= width / 2)]);
+    }
+    return image;
+}
+
+QImage photograph(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 2027;
+    const double cx = width * 0.6, cy = height * 0.4, radius = std::min(width, height) * 0.3;
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525 + 1013904223;
+            const int grain = int(seed >> 27) - 16;
+            const bool inDisc = (x - cx) * (x - cx) + (y - cy) * (y - cy) < radius * radius;
+            const bool inBar = (x / std::max(1, width / 24)) % 5 == 0 && y > height * 3 / 4;
+            const int r = inDisc ? 230 : x * 200 / width + 20;
+            const int g = inBar ? 30 : y * 180 / height + 40;
+            const int b = inDisc ? 60 : (x + y) * 160 / (width + height) + 60;
+            line[x] = qRgb(std::clamp(r + grain, 0, 255), std::clamp(g + grain, 0, 255),
+                           std::clamp(b - grain, 0, 255));
+        }
     }
     return image;
 }

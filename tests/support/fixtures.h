@@ -20,6 +20,9 @@ extern const QColor quarterColors[4];
 
 // A picture whose four quarters have the quarterColors, so stretching and cropping show.
 QImage quarters(int width, int height);
+// A photograph stand-in: smooth light and colour, a few sharp edges and fine grain, as a
+// camera's pictures have.
+QImage photograph(int width, int height);
 // The picture in a codec's file format, as Qt's writer makes it.
 QByteArray encoded(const QImage &image, const char *codec);
 // A cursor file. Qt's writer gives .cur files an icon's header; this one names a cursor.

@@ -36,6 +36,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QRect rectFor(QSize picture) const;
+    QSize pixelsOf(const QRect &target) const;
+    QImage decodedFor(QSize pixels) const;
     void pictureChanged();
 
     // The picture at the size it is drawn, made on the first paint after a change so that a

@@ -42,7 +42,7 @@ void PicturePreview::showFile(const QString &fileName)
         return;
     }
     try {
-        LoadedPicture picture = LoadPictureFile(fileName, decodeSize());
+        LoadedPicture picture = LoadPictureFile(fileName, FitPictureInto(decodeSize()));
         m_fileName = fileName;
         m_image = std::move(picture.image);
         m_pictureSize = picture.size;

@@ -9,18 +9,31 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+#include <new>
+
 TPicture::TPicture(QObject *parent)
     : QObject(parent)
 {}
 
 void TPicture::LoadFromFile(const QString &fileName)
 {
-    LoadedPicture loaded = LoadPictureFile(fileName);
-    m_format = loaded.format;
-    m_image = std::move(loaded.image);
-    m_bytes = std::move(loaded.data);
+    m_picture = LoadPictureFile(fileName, m_shownSize);
     m_fileName = fileName;
     emit changed();
+}
+
+QImage TPicture::imageFor(QSize drawn) const
+{
+    if (image().size() == drawn)
+        return image();
+    if (isReduced())
+        return DecodePictureAgain(m_picture, [drawn](QSize) { return drawn; });
+    return ReducePicture(image(), drawn);
+}
+
+QImage TPicture::wholeImage() const
+{
+    return isReduced() ? DecodePictureAgain(m_picture) : image();
 }
 
 void TPicture::SaveToFile(const QString &fileName, const QString &fileFormat) const
@@ -35,16 +48,17 @@ void TPicture::SaveToFile(const QString &fileName, const QString &fileFormat) co
 QByteArray TPicture::encodedFor(const QString &extension) const
 {
     if (extension.isEmpty())
-        return m_bytes;
+        return bytes();
     const PictureFormat *target = FindPictureFormat(extension);
     if (!target)
         throw EInvalidGraphic(QStringLiteral("Unknown picture extension"));
-    if (target == m_format)
-        return m_bytes;
-    if (m_format->family == PictureFamily::Icon || target->family == PictureFamily::Icon)
+    const PictureFormat *own = m_picture.format;
+    if (target == own)
+        return bytes();
+    if (own->family == PictureFamily::Icon || target->family == PictureFamily::Icon)
         throw EInvalidGraphicOperation(
             QStringLiteral("TODO: Conversion for vector or icon images of format \"%1\" to \"%2\"!")
-                .arg(m_format->extensions, extension));
+                .arg(own->extensions, extension));
     if (!target->canWrite)
         throw EInvalidGraphicOperation(
             QStringLiteral("Cannot save the picture as \"%1\": %2 pictures can be read but not "
@@ -59,11 +73,18 @@ QByteArray TPicture::encodedFor(const QString &extension) const
                 .arg(extension, target->description)
                 .arg(target->maxSide));
 
+    QImage whole;
+    try {
+        whole = wholeImage();
+    } catch (const std::bad_alloc &) {
+        throw Exception(QStringLiteral("Not enough memory to convert the picture to %1")
+                            .arg(target->description));
+    }
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, target->writerCodec(extension));
-    if (!writer.write(m_image))
+    if (!writer.write(whole))
         throw EInvalidGraphicOperation(QStringLiteral("Cannot convert the picture to %1: %2")
                                            .arg(target->description, writer.errorString()));
     return data;

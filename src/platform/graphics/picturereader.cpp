@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <new>
@@ -58,20 +59,41 @@ void checkClaimedSize(QSize size, QSize coded, qint64 fileBytes)
                                   .arg(coded.height()));
 }
 
-// The picture reduced proportionally to fit. Qt's smooth reduction of a two-colour picture gives
-// black and white whatever its two colours were, its fast one keeps them: the fast one takes it
-// to twice the size wanted, so the copy in colour stays small, the smooth one the rest of the way.
-QImage reduced(const QImage &image, QSize fitInto)
+// Whether the codec's own scaling of a picture it reads in `reader`'s format shows what the
+// whole decoding smoothly scaled would: libjpeg scales in its transform, Qt's PNG codec averages
+// the rows of an opaque picture as it reads them, and both scale the rest smoothly. Pictures with
+// a palette or two colours the codecs scale in their own format, which gives a palette picture a
+// palette of its own and a two-colour one black and white, and PNG's rows average colours apart
+// from their transparency: those are decoded whole and reduced below.
+bool codecScalesSoundly(const QImageReader &reader)
 {
-    if (image.depth() != 1)
-        return image.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QImage colours = image;
-    const QSize between = image.size().scaled(fitInto * 2, Qt::KeepAspectRatio);
-    if (between.width() < image.width())
-        colours = image.scaled(between, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    colours = colours.convertToFormat(colours.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                : QImage::Format_RGB32);
-    return colours.scaled(fitInto, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage::Format format = reader.imageFormat();
+    return reader.supportsOption(QImageIOHandler::ScaledSize)
+        && (format == QImage::Format_RGB32 || format == QImage::Format_Grayscale8);
+}
+
+// The whole decoding scaled to `size`. What has a palette is scaled in 32 bits, as Qt would put
+// the result back into a palette of its own making. A two-colour picture is taken to twice the
+// size wanted by dropping pixels first, so the copy in colour stays small, then smoothly the rest
+// of the way. Throws std::bad_alloc when the memory for a step cannot be had.
+QImage reduced(const QImage &image, QSize size)
+{
+    QImage source = image;
+    if (image.depth() == 1) {
+        const QSize between = size * 2;
+        if (between.width() < image.width() || between.height() < image.height())
+            source = image.scaled(between.boundedTo(image.size()), Qt::IgnoreAspectRatio,
+                                  Qt::FastTransformation);
+    }
+    if (source.depth() <= 8 && source.format() != QImage::Format_Grayscale8)
+        source = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                 : QImage::Format_RGB32);
+    const QImage scaled = source.isNull()
+        ? source
+        : source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull())
+        throw std::bad_alloc();
+    return scaled;
 }
 
 // Some codecs (BMP's, for one) leave pixels whose index lies past the picture's palette, and Qt's
@@ -124,7 +146,13 @@ void jumpToLargest(QImageReader &reader)
         reader.jumpToImage(best);
 }
 
-void decode(LoadedPicture &picture, QSize fitInto)
+// Whether a picture of `size` decoded at `target` is decoded smaller than itself.
+bool isReduction(QSize size, QSize target)
+{
+    return !target.isEmpty() && (target.width() < size.width() || target.height() < size.height());
+}
+
+void decode(LoadedPicture &picture, const PictureDecodeSize &decodeSize)
 {
     const PictureFormat &format = *picture.format;
     auto reject = [&format](const QString &codecMessage) {
@@ -151,25 +179,27 @@ void decode(LoadedPicture &picture, QSize fitInto)
     if (format.isComplete && !format.isComplete(picture.data))
         reject(QStringLiteral("The picture file is incomplete or damaged"));
 
-    // A two-colour picture is decoded whole (a bit a pixel) and reduced in colour below.
-    const bool twoColours = reader.imageFormat() == QImage::Format_Mono
-        || reader.imageFormat() == QImage::Format_MonoLSB;
-    const bool reduce = fitInto.isValid() && claimed.isValid() && !twoColours
-        && (claimed.width() > fitInto.width() || claimed.height() > fitInto.height());
-    if (reduce)
-        reader.setScaledSize(claimed.scaled(fitInto, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    const QSize target = decodeSize && claimed.isValid() ? decodeSize(claimed) : QSize();
+    const bool codecScales = isReduction(claimed, target) && codecScalesSoundly(reader);
+    if (codecScales)
+        reader.setScaledSize(target);
     if (!reader.read(&picture.image)) {
         // Codecs give up in the same words whether the data is damaged or the image's memory
         // could not be had.
-        if (decoded.isValid() && !memoryAvailableFor(decoded, reader.imageFormat()))
+        const QSize wanted = codecScales ? target : decoded;
+        if (wanted.isValid() && !memoryAvailableFor(wanted, reader.imageFormat()))
             throw std::bad_alloc();
         reject(reader.errorString());
     }
+    if (codecScales) {
+        picture.size = claimed;
+        return;
+    }
     completePalette(picture.image);
-    picture.size = claimed.isValid() ? claimed : picture.image.size();
-    if (fitInto.isValid() && !reduce
-        && (picture.image.width() > fitInto.width() || picture.image.height() > fitInto.height()))
-        picture.image = reduced(picture.image, fitInto);
+    // Asked again: some codecs report no size beforehand, or less than they decode.
+    picture.size = picture.image.size();
+    const QSize after = decodeSize ? decodeSize(picture.size) : QSize();
+    picture.image = ReducePicture(std::move(picture.image), after);
 }
 
 } // namespace
@@ -182,9 +212,23 @@ void initPictureDecoding()
     // gives no size.
     constexpr int qtAllocationLimitMB = 1024;
     QImageReader::setAllocationLimit(qtAllocationLimitMB);
+    // Qt scales large pictures smoothly on the threads of its global pool, and waits forever for
+    // a part whose thread could not be started. Threads of small stacks can be had where memory
+    // is short; the scaling loops need next to none.
+    constexpr uint scalingStackBytes = 256 * 1024;
+    QThreadPool::globalInstance()->setStackSize(scalingStackBytes);
 }
 
-LoadedPicture LoadPictureFile(const QString &fileName, QSize fitInto)
+PictureDecodeSize FitPictureInto(QSize area)
+{
+    return [area](QSize pictureSize) {
+        if (pictureSize.width() <= area.width() && pictureSize.height() <= area.height())
+            return pictureSize;
+        return pictureSize.scaled(area, Qt::KeepAspectRatio).expandedTo({1, 1});
+    };
+}
+
+LoadedPicture LoadPictureFile(const QString &fileName, const PictureDecodeSize &decodeSize)
 {
     const QString extension = PictureFileExtension(fileName);
     // Only a regular file is read: a folder is no picture, and a pipe or a device could block or
@@ -204,11 +248,23 @@ LoadedPicture LoadPictureFile(const QString &fileName, QSize fitInto)
             if (!picture.format)
                 throw EInvalidGraphic(QStringLiteral("Unknown picture format"));
         }
-        decode(picture, fitInto);
+        decode(picture, decodeSize);
     } catch (const std::bad_alloc &) {
         // What the load had taken is given back by now.
         throw Exception(
             QStringLiteral("Not enough memory to load the picture \"%1\"").arg(fileName));
     }
     return picture;
+}
+
+QImage ReducePicture(QImage image, QSize size)
+{
+    return isReduction(image.size(), size) ? reduced(image, size) : image;
+}
+
+QImage DecodePictureAgain(const LoadedPicture &picture, const PictureDecodeSize &decodeSize)
+{
+    LoadedPicture again{picture.format, picture.data, {}, {}};
+    decode(again, decodeSize);
+    return std::move(again.image);
 }
