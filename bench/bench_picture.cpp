@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Picture loading and the picture area's repaint, each timed against a baseline in the same run:
-//   load:    TPicture::LoadFromFile of a 24-megapixel JPEG and PNG / a bare QImageReader decode
+//   open:    a picture loaded into the 512x384 picture area and painted there / a bare whole
+//            QImageReader::read() of the file, and a bare read scaled to the area by its codec
+//   memory:  peak memory growth of the same / of the bare whole read
 //   repaint: Image1 holding that picture, after its first paint / drawing a ready 512x384 image
-//   memory:  peak memory growth of a load as a multiple of the decoded picture's size
 //   hostile: refusing a small file whose header claims 30 megapixels / a bare decode of it
 // Run: bench_picture [runs]   (headless: QT_QPA_PLATFORM=offscreen is the default)
 
@@ -29,7 +30,8 @@
 
 namespace {
 
-// A photograph stand-in: smooth gradients with grain, which compresses like one.
+// A photograph stand-in: smooth gradients with grain, which compresses like one (about 2 bits a
+// pixel as JPEG).
 QImage photograph(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -38,7 +40,7 @@ QImage photograph(int width, int height)
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             seed = seed * 1664525 + 1013904223;
-            const int grain = int(seed >> 28) - 8;
+            const int grain = int(seed >> 26) - 32;
             line[x] = qRgb(std::clamp(x * 255 / width + grain, 0, 255),
                            std::clamp(y * 255 / height + grain, 0, 255),
                            std::clamp((x + y) * 255 / (width + height) - grain, 0, 255));
@@ -75,56 +77,78 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, scaled); }
 };
 
-void benchLoad(const char *label, const QString &path, int runs)
+// The picture area of the main window: stretched over 512 x 384 pixels, shown.
+struct PictureArea
 {
-    std::vector<double> ours, bare;
+    PictureArea()
+    {
+        image.Stretch = true;
+        image.resize(512, 384);
+        if (!shown(image))
+            qFatal("the picture area is not shown");
+    }
+    TImage image;
+};
+
+QImage bareRead(const QString &path, QSize scaledSize = QSize())
+{
+    QImageReader reader(path);
+    if (scaledSize.isValid())
+        reader.setScaledSize(scaledSize);
+    const QImage image = reader.read();
+    if (image.isNull())
+        qFatal("baseline decode failed: %s", qPrintable(reader.errorString()));
+    return image;
+}
+
+// From the command's load to the picture shown in the area, against bare reads of the file in
+// the same run: the whole picture, and the picture scaled to the area by its codec.
+void benchOpen(const char *label, const QString &path, int runs)
+{
+    std::vector<double> ours, whole, scaled;
     qint64 decodedBytes = 0;
     for (int run = 0; run < runs; ++run) {
-        bare.push_back(timeMs([&] {
-            QImageReader reader(path);
-            const QImage image = reader.read();
-            if (image.isNull())
-                qFatal("baseline decode failed: %s", qPrintable(reader.errorString()));
-            decodedBytes = image.sizeInBytes();
-        }));
+        whole.push_back(timeMs([&] { decodedBytes = bareRead(path).sizeInBytes(); }));
+        scaled.push_back(timeMs([&] { bareRead(path, QSize(512, 384)); }));
+        PictureArea area;
         ours.push_back(timeMs([&] {
-            TPicture picture;
-            picture.LoadFromFile(path);
+            area.image.Picture->LoadFromFile(path);
+            area.image.repaint();
         }));
     }
-    const double ratio = medianMs(ours) / medianMs(bare);
-    std::printf("load %-4s  TPicture %8.1f ms  QImageReader %8.1f ms  ratio %.3f  (aim <= 1.05)\n",
-                label, medianMs(ours), medianMs(bare), ratio);
+    std::printf("open %-10s to shown %8.1f ms  whole read %8.1f ms  ratio %.3f  scaled read "
+                "%8.1f ms  ratio %.3f\n",
+                label, medianMs(ours), medianMs(whole), medianMs(ours) / medianMs(whole),
+                medianMs(scaled), medianMs(ours) / medianMs(scaled));
 
-    const qint64 bareGrowth = peakGrowth([&] { QImageReader(path).read(); });
-    const qint64 ourGrowth = peakGrowth([&] {
-        TPicture picture;
-        picture.LoadFromFile(path);
+    // Measured in this process: Qt scales on the threads of its pool, which a forked child lacks.
+    const qint64 wholeGrowth = peakGrowthInProcess([&] { bareRead(path); });
+    PictureArea area;
+    const qint64 ourGrowth = peakGrowthInProcess([&] {
+        area.image.Picture->LoadFromFile(path);
+        area.image.repaint();
     });
-    if (ourGrowth < 0 || bareGrowth < 0) {
-        std::printf("memory %-4s  peak not measurable here\n", label);
+    if (ourGrowth < 0 || wholeGrowth < 0) {
+        std::printf("memory %-10s peak not measurable here\n", label);
         return;
     }
-    std::printf("memory %-4s  peak TPicture %.2f x decoded size, QImageReader %.2f x "
-                "(decoded %.1f MB, file %.1f MB)\n",
-                label, double(ourGrowth) / double(decodedBytes),
-                double(bareGrowth) / double(decodedBytes), double(decodedBytes) / 1e6,
+    std::printf("memory %-10s peak growth %7.1f MB  whole read %7.1f MB  ratio %.3f  (decoded "
+                "%.1f MB, file %.1f MB)\n",
+                label, double(ourGrowth) / 1e6, double(wholeGrowth) / 1e6,
+                double(ourGrowth) / double(wholeGrowth), double(decodedBytes) / 1e6,
                 double(QFile(path).size()) / 1e6);
 }
 
 void benchRepaint(const QString &path, int runs)
 {
     constexpr int repaints = 200;
-    TImage image;
-    image.Stretch = true;
-    image.resize(512, 384);
-    if (!shown(image))
-        qFatal("the picture area is not shown");
+    PictureArea area;
+    TImage &image = area.image;
     image.Picture->LoadFromFile(path);
     const double firstPaint = timeMs([&] { image.repaint(); });
 
     ReadyImageView ready;
-    ready.scaled = image.Picture->image()
+    ready.scaled = bareRead(path)
                        .scaled(512, 384, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_RGB32);
     ready.resize(512, 384);
@@ -198,6 +222,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // As the program's start-up sets it, for the bare decodes as well.
     initPictureDecoding();
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
@@ -208,9 +233,20 @@ int main(int argc, char *argv[])
     const QImage photo = photograph(6000, 4000); // 24 megapixels
     const QString jpeg = writePicture(dir.filePath("photo.jpg"), photo, "jpeg");
     const QString png = writePicture(dir.filePath("photo.png"), photo, "png");
+    QImage glass = photo.convertToFormat(QImage::Format_ARGB32);
+    glass.setPixelColor(0, 0, QColor(0, 0, 0, 128));
+    const QString transparent = writePicture(dir.filePath("glass.png"), glass, "png");
+    glass = QImage();
+    const QString small = writePicture(dir.filePath("small.jpg"), photo.scaled(480, 320), "jpeg");
+    const QString bmp = writePicture(dir.filePath("photo.bmp"), photo, "bmp");
+    const QString large = writePicture(dir.filePath("large.jpg"), photograph(12000, 8500), "jpeg");
 
-    benchLoad("jpeg", jpeg, runs);
-    benchLoad("png", png, runs);
+    benchOpen("jpeg 24 MP", jpeg, runs);
+    benchOpen("jpeg 102 MP", large, runs);
+    benchOpen("png 24 MP", png, runs);
+    benchOpen("png alpha", transparent, runs);
+    benchOpen("bmp 24 MP", bmp, runs);
+    benchOpen("jpeg small", small, runs);
     benchRepaint(jpeg, runs);
     benchHostile(dir.filePath("cut.jpg"), runs);
     return 0;
