@@ -2,6 +2,8 @@
 #include "dialogs/picturepreview.h"
 #include "filecommand.h"
 #include "filedialogdriver.h"
+#include "files.h"
+#include "fixtures.h"
 #include "messageboxwatch.h"
 #include "modal.h"
 #include "testmain.h"
@@ -27,13 +29,13 @@ using namespace FileDialogDriver;
 
 namespace {
 
-// A file another process holds under a write lease: whoever opens it to read waits until the
-// holder lets go, which this one does only when the test ends (or the system's lease break
-// time, 45 s by default, runs out).
+// A file another process holds under a lease: under a write lease whoever opens it, under a read
+// lease whoever opens it to write, waits until the holder lets go, which this one does only when
+// the test ends (or the system's lease break time, 45 s by default, runs out).
 class HeldFile
 {
 public:
-    explicit HeldFile(const QString &path)
+    explicit HeldFile(const QString &path, int lease = F_WRLCK)
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write("held") != 4)
@@ -53,8 +55,8 @@ public:
             struct sigaction ignore = {};
             ignore.sa_handler = SIG_IGN;
             sigaction(SIGIO, &ignore, nullptr);
-            const int fd = open(name.constData(), O_WRONLY);
-            const char held = fd >= 0 && fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? 1 : 0;
+            const int fd = open(name.constData(), lease == F_WRLCK ? O_WRONLY : O_RDONLY);
+            const char held = fd >= 0 && fcntl(fd, F_SETLEASE, lease) == 0 ? 1 : 0;
             [[maybe_unused]] const auto told = write(ready[1], &held, 1);
             char byte;
             [[maybe_unused]] const auto released = read(release[0], &byte, 1);
@@ -123,7 +125,7 @@ private:
 
 // Every file dialog of the program stays responsive over files whose reading never returns:
 // it types files by their names, and the preview reads nothing that would make it wait. Nor do
-// the loads themselves wait on such a file.
+// the loads themselves wait on such a file, nor the saves on one that another program holds.
 class TestBlockingFiles : public QObject
 {
     Q_OBJECT
@@ -134,6 +136,8 @@ private slots:
     void dialogsAnswerOverBlockingFiles();
     void loadsNeverWait_data();
     void loadsNeverWait();
+    void savesNeverWait_data();
+    void savesNeverWait();
 
 private:
     QTemporaryDir m_dir;
@@ -272,6 +276,46 @@ void TestBlockingFiles::loadsNeverWait()
                 QCOMPARE(form->Memo1->Lines->Text(), before);
         }
     }
+}
+
+void TestBlockingFiles::savesNeverWait_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("save text") << "Button4";
+    QTest::newRow("save picture") << "Button10";
+}
+
+void TestBlockingFiles::savesNeverWait()
+{
+    QFETCH(QString, button);
+    const bool text = button == "Button4";
+    TL4_5_Tulimov_Form1 *form = Modal::freshMainForm();
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (text) {
+        form->Memo1->Lines->SetText("new text");
+    } else {
+        QVERIFY(writeFile(dir.filePath("source.bmp"),
+                          Fixture::encoded(Fixture::quarters(7, 5), "bmp")));
+        QCOMPARE(runFileCommand(form->Button9, dir.filePath("source.bmp")), QString());
+    }
+    // A second name makes the save rewrite the file in place, which takes opening it to write:
+    // what a read lease makes wait.
+    const QString name = dir.filePath(text ? "held.txt" : "held.bmp");
+    const QString other = dir.filePath("other");
+    QVERIFY(writeFile(name, "held"));
+    QCOMPARE(::link(QFile::encodeName(name).constData(), QFile::encodeName(other).constData()), 0);
+    const HeldFile held(name, F_RDLCK);
+    if (!held.isHeld())
+        QSKIP("this file system grants no leases, so no file can be held");
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    const Watchdog watchdog(30, QTest::currentDataTag());
+    QCOMPARE(runFileCommand(text ? form->Button4 : form->Button10, name),
+             errorReport(QString("Unable to create file \"%1\"").arg(name)));
+    QCOMPARE(readFile(name), QByteArray("held"));
+    QCOMPARE(readFile(other), QByteArray("held"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
 }
 
 PLATFORM_TEST_MAIN(TestBlockingFiles)

@@ -13,8 +13,9 @@ namespace SaveCalls {
 // Bytes moved per call, so that a short count is seen close to where it happened.
 constexpr qint64 chunkSize = qint64(1) << 22;
 
-// The existing file at `path` opened for reading and writing; others may go on reading it. -1
-// where it cannot be opened so.
+// The regular file at `path` opened for reading and writing, at once or not at all: an open that
+// would wait for another program (one holding a lease on it) fails. Others may go on reading it.
+// -1 where it cannot be opened so, or is no regular file (a device, a pipe, a folder).
 int openToRewrite(const QString &path);
 
 // Writes all of `size` bytes at the file's position; false on an error or a short write.

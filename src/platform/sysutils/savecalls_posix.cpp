@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SaveCalls {
@@ -37,7 +38,21 @@ Attempt attempted(int result)
 
 int openToRewrite(const QString &path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    // Without waiting: a program holding a lease on the file would keep the open waiting until
+    // it lets go (45 s by default), and so would a pipe put in the file's place meanwhile.
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // What was opened may no longer be what was looked at.
+    struct stat info;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool writeAll(int fd, const char *data, qint64 size)
