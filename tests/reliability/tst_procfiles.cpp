@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "filecommand.h"
 #include "files.h"
+#include "fixtures.h"
 #include "graphics/picture.h"
 #include "messageboxwatch.h"
 #include "modal.h"
@@ -8,6 +9,7 @@
 #include "testmain.h"
 #include "unit1.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -31,7 +33,8 @@ QString withoutLinesStarting(const QString &text, const QString &start)
 } // namespace
 
 // Files of /proc report a size of 0 and still hold content, files of /sys report a page and hold
-// less: they load whole, and no more.
+// less: they load whole, and no more. Nor are they saved onto: what they hold is made up by the
+// kernel as they are read, so there is nothing to copy aside and put back.
 class TestProcFiles : public QObject
 {
     Q_OBJECT
@@ -42,6 +45,8 @@ private slots:
     void textOpenReadsTheWholeFile();
     void fileBytesAreReadToTheEnd();
     void fileWithoutASizeIsReadUpToALimit();
+    void savesOntoKernelFilesAreRefused_data();
+    void savesOntoKernelFilesAreRefused();
 
 private:
     TL4_5_Tulimov_Form1 *m_form = nullptr;
@@ -120,6 +125,52 @@ void TestProcFiles::fileWithoutASizeIsReadUpToALimit()
                              .arg(link)
                              .arg(FileReader::UnsizedFileLimit)));
     QVERIFY(m_form->Image1->Picture->bytes().isEmpty());
+}
+
+void TestProcFiles::savesOntoKernelFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("link"); // the name saved to, in the test's folder
+
+    // Root may open it for writing; the kernel takes no write.
+    QTest::newRow("text, /proc/version") << "/proc/version"
+                                         << "version.txt";
+    QTest::newRow("picture, /proc/version") << "/proc/version"
+                                            << "version.bmp";
+    // Its process may write its name there: a save would rename the program.
+    QTest::newRow("text, the process's own name") << "/proc/self/comm"
+                                                  << "comm.txt";
+}
+
+void TestProcFiles::savesOntoKernelFilesAreRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, link);
+    const QString name = m_dir->filePath(link);
+    QVERIFY(QFile::link(file, name));
+    const bool text = link.endsWith(".txt");
+    if (!text) {
+        QVERIFY(writeFile(m_dir->filePath("source.bmp"),
+                          Fixture::encoded(Fixture::quarters(7, 5), "bmp")));
+        QCOMPARE(runFileCommand(m_form->Button9, m_dir->filePath("source.bmp")), QString());
+    }
+    // A copy of the old content would be made in the user's temporary folder.
+    const QString temporary = m_dir->filePath("temporary");
+    QVERIFY(QDir().mkdir(temporary));
+    const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray userTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const QByteArray before = readFile(file);
+
+    const QString shown = runFileCommand(text ? m_form->Button4 : m_form->Button10, name);
+    if (hadTemporary)
+        qputenv("TMPDIR", userTemporary);
+    else
+        qunsetenv("TMPDIR");
+    QCOMPARE(shown, errorReport(QString("Unable to create file \"%1\"").arg(name)));
+    QCOMPARE(readFile(file), before);
+    QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 PLATFORM_TEST_MAIN(TestProcFiles)

@@ -14,8 +14,9 @@
 // failure names the copy that holds it.
 //
 //   InPlaceWriter file(path, fileName);  // EFCreateError(fileName): cannot be opened for reading
-//                                        // and writing, or no file for the copy can be made;
-//                                        // EWriteError: no room for the copy
+//                                        // and writing at once, holds no content of its own to
+//                                        // copy (a kernel's file), or no file for the copy can
+//                                        // be made; EWriteError: no room for the copy
 //   file.write(data, size);              // EWriteError when not every byte is written
 //   file.commit();                       // EWriteError when the content does not reach the disk
 class InPlaceWriter

@@ -19,10 +19,11 @@ class SaveTarget;
 // put back on any failure. A symbolic link is followed, as the
 // kernel allows (a loop of links, or a link another user planted in a shared folder, is refused
 // as a file that cannot be created), so the file it points at is the one saved; a link to
-// nothing yet gets the file it names. Only a regular file is ever written: a device or a pipe is
-// refused. On Windows the new file takes the old one's place through the system's replace, which
-// keeps its access list, attributes and creation time; a read-only file, one another program
-// holds, and a device's name (NUL or CON in any folder, \\.\ names) are refused.
+// nothing yet gets the file it names. Only a regular file is ever written: a device, a pipe and
+// a file whose content the kernel makes up as it is read (/proc, /sys) are refused. On Windows the
+// new file takes the old one's place through the system's replace, which keeps its access list,
+// attributes and creation time; a read-only file, one another program holds, and a device's name
+// (NUL or CON in any folder, \\.\ names) are refused.
 //
 //   SafeFile file(fileName);        // EFCreateError(fileName) when it cannot be created
 //   file.write(data, size);         // EWriteError when not every byte is written

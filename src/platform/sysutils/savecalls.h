@@ -15,7 +15,8 @@ constexpr qint64 chunkSize = qint64(1) << 22;
 
 // The regular file at `path` opened for reading and writing, at once or not at all: an open that
 // would wait for another program (one holding a lease on it) fails. Others may go on reading it.
-// -1 where it cannot be opened so, or is no regular file (a device, a pipe, a folder).
+// -1 where it cannot be opened so, or is no file whose content can be copied and put back: a
+// device, a pipe, a folder, or a file whose content the kernel makes up as it is read.
 int openToRewrite(const QString &path);
 
 // Writes all of `size` bytes at the file's position; false on an error or a short write.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "savecalls.h"
 
+#include "sysutils/kernelfiles.h"
+
 #include <QFile>
 #include <cerrno>
 #include <climits>
@@ -47,7 +49,7 @@ int openToRewrite(const QString &path)
     // What was opened may no longer be what was looked at.
     struct stat info;
     const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || sizeMadeUpByKernel(fd) || flags < 0
         || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;

@@ -3,6 +3,7 @@
 
 #include "sysutils/exceptions.h"
 #include "sysutils/fileattributes.h"
+#include "sysutils/kernelfiles.h"
 #include "sysutils/savecalls.h"
 
 #include <QFile>
@@ -109,8 +110,8 @@ FoundTarget::FoundTarget(const QString &fileName)
     if (::fstat(fd, &m_old) == 0)
         path = pathOf(fd, m_old, fileName);
     // Putting a new file in the place of a device or a pipe would destroy it rather than write
-    // to it.
-    writable = S_ISREG(m_old.st_mode);
+    // to it; a kernel's file holds no content to keep.
+    writable = S_ISREG(m_old.st_mode) && !sizeMadeUpByKernel(fd);
     ::close(fd);
     if (path.isEmpty())
         throw EFCreateError(fileName);
