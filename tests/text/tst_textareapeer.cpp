@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QStyleHints>
@@ -83,6 +84,8 @@ private slots:
     void undoSteps();
     void accessibleLines_data();
     void accessibleLines();
+    void nothingDeleted_data();
+    void nothingDeleted();
 
 private:
     std::unique_ptr<TMemo> m_memo;
@@ -257,6 +260,11 @@ void TestTextAreaPeer::undoSteps_data()
         << "" << 0 << QStringList{":ab", "Return", ":cd", "Ctrl+Z"} << "ab\n|";
     QTest::newRow("and is a step of its own")
         << "" << 0 << QStringList{":ab", "Return", ":cd", "Ctrl+Z", "Ctrl+Z"} << "ab|";
+    // A key that deletes nothing leaves no step behind, so the typing before it is undone.
+    QTest::newRow("Ctrl+Delete at the end after typing")
+        << "one two" << 7 << QStringList{":x", "Ctrl+Del", "Ctrl+Z"} << "one two|";
+    QTest::newRow("Ctrl+Backspace at the start after typing")
+        << "one two" << 0 << QStringList{":x", "Home", "Ctrl+Backspace", "Ctrl+Z"} << "|one two";
 }
 
 void TestTextAreaPeer::undoSteps()
@@ -387,6 +395,47 @@ void TestTextAreaPeer::accessibleLines()
         ours->textAtOffset(-1, type, &from, &to);
         QCOMPARE(from, starts.last());
     }
+}
+
+void TestTextAreaPeer::nothingDeleted_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("Ctrl+Delete at the end") << 7 << "Ctrl+Del";
+    QTest::newRow("Ctrl+Backspace at the start") << 0 << "Ctrl+Backspace";
+    QTest::newRow("Delete at the end") << 7 << "Del";
+    QTest::newRow("Backspace at the start") << 0 << "Backspace";
+}
+
+// On a fresh text a deleting key with nothing to delete leaves nothing to undo, and the context
+// menu's Undo stays greyed.
+void TestTextAreaPeer::nothingDeleted()
+{
+    QFETCH(int, start);
+    QFETCH(QString, key);
+    const QString text = "one two";
+    const auto undoEntry = [](QMenu *menu) {
+        const std::unique_ptr<QMenu> owned(menu);
+        const auto *undo = menu->findChild<QAction *>(QStringLiteral("edit-undo"));
+        return !undo ? "missing" : undo->isEnabled() ? "enabled" : "greyed";
+    };
+
+    m_memo->setStore(DecodeText(text.toUtf8()));
+    m_memo->setCursorPosition(start);
+    press(m_memo.get(), {key});
+    m_peer->setPlainText(text);
+    QTextCursor cursor = m_peer->textCursor();
+    cursor.setPosition(start);
+    m_peer->setTextCursor(cursor);
+    press(m_peer.get(), {key});
+
+    QVERIFY(!m_peer->document()->isUndoAvailable());
+    QCOMPARE(undoEntry(m_peer->createStandardContextMenu()), "greyed");
+    QVERIFY(!m_memo->isUndoAvailable());
+    QCOMPARE(undoEntry(m_memo->createStandardContextMenu()), "greyed");
+    QCOMPARE(m_memo->store().text(0, m_memo->store().size()), text);
+    QCOMPARE(m_memo->cursorPosition(), start);
 }
 
 PLATFORM_TEST_MAIN(TestTextAreaPeer)

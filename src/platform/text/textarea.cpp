@@ -113,6 +113,9 @@ void TextArea::setWordWrap(bool on)
 void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
                     bool record)
 {
+    // A key that finds nothing to delete changes nothing: no step to undo, no change to tell of.
+    if (from == to && text.isEmpty())
+        return;
     TextStore added(m_store.chunkBytes());
     added.insert(0, text);
     // What is removed is kept only for the history, or for a screen reader that hears it.

@@ -121,7 +121,8 @@ protected:
 
 private:
     // Every change of the text goes through here: the store, the layouts, the view, the caret
-    // (left after the new text), the undo history and accessibility.
+    // (left after the new text), the undo history and accessibility. Nothing put in for nothing
+    // is no change, and leaves all of them as they are.
     void edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
               bool record = true);
     // The two halves of an edit: `text` goes in for [from, to), in the store and the layouts,
