@@ -326,18 +326,17 @@ void TestTextArea::pages()
     memo->setFocus();
     const int rowHeight = memo->characterRect(0).height();
     const int page = (memo->viewport()->height() - 4) / rowHeight;
-    // Page Down moves the caret a page of rows on and the view with it.
+    // Page Down takes the view on to the row it showed in part, and the caret with it at its
+    // height in the view (where exactly, the peer test compares with Qt's editor).
     QTest::keyClick(memo, Qt::Key_PageDown);
-    const qsizetype line = memo->store().lineAt(memo->cursorPosition());
-    QVERIFY2(line >= page - 1 && line <= page, qPrintable(QString::number(line)));
+    QCOMPARE(memo->characterRect(memo->store().lineStart(page)).top(), 0);
     const int y = memo->cursorRect().top();
     QTest::keyClick(memo, Qt::Key_PageDown);
-    // Without the margin above the first row, a page may hold one row more.
     const qsizetype second = memo->store().lineAt(memo->cursorPosition());
-    QVERIFY(second == 2 * line || second == 2 * line + 1);
+    QVERIFY(second > 2 * page);
     QCOMPARE(memo->cursorRect().top(), y);
     QTest::keyClick(memo, Qt::Key_PageUp, Qt::ShiftModifier);
-    QCOMPARE(memo->store().lineAt(memo->cursorPosition()), line);
+    QVERIFY(memo->store().lineAt(memo->cursorPosition()) < second - page);
     QCOMPARE(memo->selectionEnd(), memo->store().lineStart(second));
     // Ctrl+End shows the last row at the bottom of the view.
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
@@ -363,11 +362,11 @@ void TestTextArea::pages()
     QVERIFY(memo->characterRect(memo->store().lineStart(2)).isNull());
     QCOMPARE(memo->characterRect(memo->store().lineStart(3)).top(), 0);
 
-    // Page Up at the top goes to the very start.
+    // Page Up at the top keeps the caret in its column.
     QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(memo, Qt::Key_Right);
     QTest::keyClick(memo, Qt::Key_PageUp);
-    QCOMPARE(memo->cursorPosition(), 0);
+    QCOMPARE(memo->cursorPosition(), 1);
 }
 
 void TestTextArea::mouseSelection()

@@ -78,6 +78,8 @@ private slots:
 
     void directions_data();
     void directions();
+    void pages_data();
+    void pages();
     void mouse_data();
     void mouse();
     void undoSteps_data();
@@ -88,9 +90,40 @@ private slots:
     void nothingDeleted();
 
 private:
+    // Gives both editors `text` with the caret at `start`.
+    void startBoth(const QString &text, int start);
+    // The caret after each key, and the anchor after the last, in the text area and in Qt's
+    // editor.
+    QList<int> walkOurs(const QStringList &keys);
+    QList<int> walkPeers(const QStringList &keys);
+
     std::unique_ptr<TMemo> m_memo;
     std::unique_ptr<QPlainTextEdit> m_peer;
 };
+
+void TestTextAreaPeer::startBoth(const QString &text, int start)
+{
+    m_memo->setStore(DecodeText(text.toUtf8()));
+    m_memo->setCursorPosition(start);
+    m_peer->setPlainText(text);
+    QTextCursor cursor = m_peer->textCursor();
+    cursor.setPosition(start);
+    m_peer->setTextCursor(cursor);
+}
+
+QList<int> TestTextAreaPeer::walkOurs(const QStringList &keys)
+{
+    return walk(
+        m_memo.get(), keys, [&] { return int(m_memo->cursorPosition()); },
+        [&] { return int(m_memo->anchorPosition()); });
+}
+
+QList<int> TestTextAreaPeer::walkPeers(const QStringList &keys)
+{
+    return walk(
+        m_peer.get(), keys, [&] { return m_peer->textCursor().position(); },
+        [&] { return m_peer->textCursor().anchor(); });
+}
 
 void TestTextAreaPeer::init()
 {
@@ -167,22 +200,59 @@ void TestTextAreaPeer::directions()
     QFETCH(QStringList, keys);
     QFETCH(QList<int>, positions);
 
-    m_memo->setStore(DecodeText(text.toUtf8()));
-    m_memo->setCursorPosition(start);
-    const QList<int> ours = walk(
-        m_memo.get(), keys, [&] { return int(m_memo->cursorPosition()); },
-        [&] { return int(m_memo->anchorPosition()); });
-
-    m_peer->setPlainText(text);
-    QTextCursor cursor = m_peer->textCursor();
-    cursor.setPosition(start);
-    m_peer->setTextCursor(cursor);
-    const QList<int> peers = walk(
-        m_peer.get(), keys, [&] { return m_peer->textCursor().position(); },
-        [&] { return m_peer->textCursor().anchor(); });
-
+    startBoth(text, start);
+    const QList<int> ours = walkOurs(keys);
+    const QList<int> peers = walkPeers(keys);
     QCOMPARE(peers, positions);
     QCOMPARE(ours, positions);
+}
+
+void TestTextAreaPeer::pages_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("keys");
+
+    QString lines;
+    for (int i = 0; i < 100; ++i)
+        lines += QStringLiteral("line %1 of a longer text\n").arg(i, 2, 10, QLatin1Char('0'));
+    QTest::newRow("down two pages and back to the first")
+        << lines << 8 << QStringList{"PgDown", "PgDown", "PgUp", "PgUp", "PgUp"};
+    QTest::newRow("Page Up on the first page keeps the column")
+        << lines << 8 << QStringList{"PgUp", "PgUp", "PgDown"};
+    QTest::newRow("a run of pages keeps the height the caret began at")
+        << lines << 8 << QStringList{"PgDown", "Down", "Down", "PgDown", "PgUp", "PgUp", "PgUp"};
+    QTest::newRow("to the end and back")
+        << lines << 8
+        << QStringList{"PgDown", "PgDown", "PgDown", "PgDown", "PgDown", "PgDown", "PgUp"};
+    QTest::newRow("Shift selects by pages")
+        << lines << 1300 << QStringList{"Shift+PgDown", "Shift+PgUp", "Shift+PgUp", "Shift+PgUp"};
+    QTest::newRow("a text shorter than a page: the last row, the first, in the column")
+        << "abc\ndef\nghi" << 5 << QStringList{"PgDown", "PgDown", "PgUp", "PgUp", "PgDown"};
+    QString paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs += QStringLiteral("word%1 ").arg(i).repeated(i % 7 + 1) + u'\n';
+    QTest::newRow("lines wrapped over several rows")
+        << paragraphs << 3 << QStringList{"PgDown", "PgDown", "PgDown", "PgUp", "PgUp", "PgUp"};
+    QTest::newRow("one line wrapped over pages")
+        << QStringLiteral("a line of words wrapped ").repeated(200) << 30
+        << QStringList{"PgDown", "PgDown", "PgDown", "PgUp", "Shift+PgUp", "PgUp"};
+}
+
+void TestTextAreaPeer::pages()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(QStringList, keys);
+
+    // One font for both, so that what a page holds does not depend on the system's fonts.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    m_memo->setFont(font);
+    m_peer->setFont(font);
+    startBoth(text, start);
+    const QList<int> ours = walkOurs(keys);
+    QCOMPARE(ours, walkPeers(keys));
 }
 
 void TestTextAreaPeer::mouse_data()
@@ -277,16 +347,10 @@ void TestTextAreaPeer::undoSteps()
     const auto shown = [](QString all, int caret) {
         return all.insert(caret, u'|');
     };
-    m_memo->setStore(DecodeText(text.toUtf8()));
-    m_memo->setCursorPosition(start);
+    startBoth(text, start);
     press(m_memo.get(), keys);
     const QString ours
         = shown(m_memo->store().text(0, m_memo->store().size()), int(m_memo->cursorPosition()));
-
-    m_peer->setPlainText(text);
-    QTextCursor cursor = m_peer->textCursor();
-    cursor.setPosition(start);
-    m_peer->setTextCursor(cursor);
     press(m_peer.get(), keys);
     const QString peers = shown(m_peer->toPlainText(), m_peer->textCursor().position());
 
@@ -421,13 +485,8 @@ void TestTextAreaPeer::nothingDeleted()
         return !undo ? "missing" : undo->isEnabled() ? "enabled" : "greyed";
     };
 
-    m_memo->setStore(DecodeText(text.toUtf8()));
-    m_memo->setCursorPosition(start);
+    startBoth(text, start);
     press(m_memo.get(), {key});
-    m_peer->setPlainText(text);
-    QTextCursor cursor = m_peer->textCursor();
-    cursor.setPosition(start);
-    m_peer->setTextCursor(cursor);
     press(m_peer.get(), {key});
 
     QVERIFY(!m_peer->document()->isUndoAvailable());

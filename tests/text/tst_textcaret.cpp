@@ -40,7 +40,7 @@ struct Fixture
 };
 
 // "Down", "Shift+NextWord": a move by its name, Shift keeping the anchor.
-int apply(TextCaret &caret, QString name, int pageRows)
+void apply(TextCaret &caret, QString name)
 {
     static const QHash<QString, Move> moves{
         {"NextCharacter", Move::NextCharacter},
@@ -53,15 +53,13 @@ int apply(TextCaret &caret, QString name, int pageRows)
         {"RowEnd", Move::RowEnd},
         {"TextStart", Move::TextStart},
         {"TextEnd", Move::TextEnd},
-        {"PageUp", Move::PageUp},
-        {"PageDown", Move::PageDown},
     };
     const bool select = name.startsWith(u"Shift+");
     if (select)
         name.remove(0, 6);
     if (!moves.contains(name))
         qFatal("no move %s", qPrintable(name));
-    return caret.move(moves.value(name), select, pageRows);
+    caret.move(moves.value(name), select);
 }
 
 } // namespace
@@ -124,26 +122,52 @@ void TestTextCaret::moves()
     QFETCH(QStringList, moves);
     Fixture f(before);
     for (const QString &move : moves)
-        apply(f.caret, move, 2);
+        apply(f.caret, move);
     QTEST(f.marked(), "after");
     QTEST(int(f.caret.row().start), "rowStart");
 }
 
 void TestTextCaret::pages()
 {
-    // A page is as many rows as the view holds; the caret tells how far it went.
-    Fixture f("a|bc\nd\ne\nf\ng");
-    QCOMPARE(apply(f.caret, "PageDown", 3), 3);
-    QCOMPARE(f.marked(), QString("abc\nd\ne\nf|\ng"));
-    QCOMPARE(apply(f.caret, "Shift+PageUp", 2), -2);
-    QCOMPARE(f.marked(), QString("abc\nd|\ne\nf^\ng"));
-    // Past either end a page goes to that end, and the view stays.
-    QCOMPARE(apply(f.caret, "PageUp", 5), -1);
-    QCOMPARE(apply(f.caret, "PageUp", 5), 0);
-    QCOMPARE(f.marked(), QString("|abc\nd\ne\nf\ng"));
-    QCOMPARE(apply(f.caret, "PageDown", 5), 4);
-    QCOMPARE(apply(f.caret, "PageDown", 5), 0);
-    QCOMPARE(f.marked(), QString("abc\nd\ne\nf\ng|"));
+    // Lines "a" to "l" and a view of four whole rows and half of a fifth, with a margin of a
+    // quarter row above the first.
+    Fixture f("a|b\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl");
+    const qreal row = f.layouts.rowAt(0).height();
+    TextCaret::View view{0, 4.75 * row, row / 4, f.store.lineStart(8)};
+    const auto page = [&](bool down, bool select) {
+        view.top = f.caret.movePage(down, select, view);
+        return int(f.store.lineAt(view.top));
+    };
+    const auto caretLine = [&] {
+        return f.store.lineAt(f.caret.position());
+    };
+    // The view goes on to the row it showed in half; the caret keeps its height in the view,
+    // which the margin no longer takes, so it goes a row further.
+    QCOMPARE(page(true, false), 4);
+    QCOMPARE(caretLine(), 5);
+    QCOMPARE(f.caret.position() - f.store.lineStart(5), 1); // its column through short lines
+    // No further than the view's lowest top; the caret keeps the height it began the run at.
+    QCOMPARE(page(true, false), 8);
+    QCOMPARE(caretLine(), 9);
+    // Back by the four whole rows the view holds.
+    QCOMPARE(page(false, true), 4);
+    QCOMPARE(caretLine(), 4);
+    QCOMPARE(f.caret.anchor(), f.store.lineStart(9) + 1);
+    QCOMPARE(page(false, false), 0);
+    QCOMPARE(caretLine(), 0);
+    // From the view of the start the caret goes to the first row, and stays in its column.
+    f.caret.set(f.store.lineStart(3) + 1, f.store.lineStart(3) + 1);
+    QCOMPARE(page(false, false), 0);
+    QCOMPARE(f.marked(), QString("a|b\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl"));
+    QCOMPARE(page(false, true), 0);
+    QCOMPARE(f.caret.position(), 1);
+    // A view that shows the end stays, and the caret goes to the last row.
+    view = {f.store.lineStart(8), 4.75 * row, row / 4, f.store.lineStart(8)};
+    f.caret.set(f.store.lineStart(8), f.store.lineStart(8));
+    QCOMPARE(page(true, false), 8);
+    QCOMPARE(caretLine(), 11);
+    QCOMPARE(page(true, false), 8);
+    QCOMPARE(caretLine(), 11);
 }
 
 void TestTextCaret::setting()
@@ -153,9 +177,9 @@ void TestTextCaret::setting()
     f.caret.set(-4, 99);
     QCOMPARE(f.marked(), QString("^abcdef\nab\nabcdef|"));
     f.caret.set(5, 5);
-    apply(f.caret, "Down", 1);
+    apply(f.caret, "Down");
     f.caret.set(f.caret.position(), f.caret.position());
-    apply(f.caret, "Down", 1);
+    apply(f.caret, "Down");
     QCOMPARE(f.marked(), QString("abcdef\nab\nab|cdef"));
 }
 
@@ -182,7 +206,7 @@ void TestTextCaret::units()
     QCOMPARE(f.marked(), QString("|alpha beta gamma\nsecond line^"));
     QCOMPARE(f.caret.unit(), Unit::Line);
     // Any other move of the caret ends the selection by units.
-    f.caret.move(Move::Right, true, 1);
+    f.caret.move(Move::Right, true);
     QCOMPARE(f.caret.unit(), Unit::Character);
     f.caret.extendTo(5, 0);
     QCOMPARE(f.marked(), QString("alpha| beta gamma\nsecond line^"));

@@ -249,12 +249,21 @@ void TextArea::caretChanged(qsizetype anchorBefore, qsizetype positionBefore)
 
 void TextArea::moveCaret(TextCaret::Move move, bool select)
 {
-    changeCaret([&] {
-        const int rows = m_caret.move(move, select, rowsPerPage());
-        // A page moves the view with the caret.
-        if (rows != 0)
-            scrollRows(rows);
-    });
+    changeCaret([&] { m_caret.move(move, select); });
+    if (select)
+        setPrimarySelection();
+}
+
+void TextArea::movePage(bool down, bool select)
+{
+    ensureCaretVisible();
+    // As in Qt's editor, paging may go on until a margin and a pixel more stay free below the
+    // text's margin.
+    const qreal height = viewport()->height();
+    const TextCaret::View view{
+        m_top, height, documentMargin(),
+        topShowingAtBottom(m_layouts.lastRow(), height - 2 * documentMargin() - 1)};
+    changeCaret([&] { m_top = m_caret.movePage(down, select, view); });
     if (select)
         setPrimarySelection();
 }
@@ -318,9 +327,9 @@ void TextArea::forEachVisibleRow(Visit &&visit) const
     }
 }
 
-qsizetype TextArea::topShowingAtBottom(const TextRow &row) const
+qsizetype TextArea::topShowingAtBottom(const TextRow &row, qreal room) const
 {
-    const qreal height = viewport()->height();
+    const qreal height = room >= 0 ? room : viewport()->height();
     qreal used = row.height();
     TextRow top = row;
     for (;;) {
@@ -402,19 +411,6 @@ void TextArea::scrollRows(int rows)
         m_top = top.start;
     }
     viewport()->update();
-}
-
-int TextArea::rowsPerPage() const
-{
-    int rows = 0;
-    const qreal bottom = viewport()->height();
-    forEachVisibleRow([&](const TextRow &row, qreal y) {
-        if (y + row.height() > bottom)
-            return false;
-        ++rows;
-        return true;
-    });
-    return std::max(rows, 1);
 }
 
 QPointF TextArea::rowOrigin(const TextRow &row, qreal y) const

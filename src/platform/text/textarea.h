@@ -134,6 +134,7 @@ private:
     void insertTyped(const QString &text);
     void applyUndoStep(const TextUndoStack::Edits &edits, bool forward);
     void moveCaret(TextCaret::Move move, bool select);
+    void movePage(bool down, bool select);
     void setCaret(qsizetype anchor, qsizetype position, bool atRowEnd = false);
     // Tells of a change of the caret or the selection, made by `change`.
     template<typename Change>
@@ -155,8 +156,9 @@ private:
     qreal topMargin() const;
     qreal documentMargin() const { return 4; }
     void updateLayoutWidth();
-    // The top of the view that shows `row` as its last row.
-    qsizetype topShowingAtBottom(const TextRow &row) const;
+    // The top of the view that shows `row` as its last row, with `room` to show it in (the
+    // view's height unless given).
+    qsizetype topShowingAtBottom(const TextRow &row, qreal room = -1) const;
     void ensureCaretVisible();
     // Moves the view up when it shows blank space below the text that text above could fill.
     void fillView();
@@ -166,7 +168,6 @@ private:
     TextRow topRow() const;
     template<typename Visit>
     void forEachVisibleRow(Visit &&visit) const;
-    int rowsPerPage() const;
     QPointF rowOrigin(const TextRow &row, qreal y) const;
 
     // Mouse, clipboard and drag and drop.

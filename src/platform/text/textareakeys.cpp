@@ -20,6 +20,7 @@ using Move = TextCaret::Move;
 // What a standard key does in the text area.
 enum class Action {
     MoveCaret,
+    MovePage, // down or up as the move says
     SelectAll,
     Copy,
     // The rest change the text.
@@ -64,10 +65,10 @@ constexpr KeyBinding keyTable[] = {
     {QKeySequence::SelectStartOfDocument, Action::MoveCaret, Move::TextStart, true},
     {QKeySequence::MoveToEndOfDocument, Action::MoveCaret, Move::TextEnd},
     {QKeySequence::SelectEndOfDocument, Action::MoveCaret, Move::TextEnd, true},
-    {QKeySequence::MoveToNextPage, Action::MoveCaret, Move::PageDown},
-    {QKeySequence::SelectNextPage, Action::MoveCaret, Move::PageDown, true},
-    {QKeySequence::MoveToPreviousPage, Action::MoveCaret, Move::PageUp},
-    {QKeySequence::SelectPreviousPage, Action::MoveCaret, Move::PageUp, true},
+    {QKeySequence::MoveToNextPage, Action::MovePage, Move::Down},
+    {QKeySequence::SelectNextPage, Action::MovePage, Move::Down, true},
+    {QKeySequence::MoveToPreviousPage, Action::MovePage, Move::Up},
+    {QKeySequence::SelectPreviousPage, Action::MovePage, Move::Up, true},
     {QKeySequence::Undo, Action::Undo},
     {QKeySequence::Redo, Action::Redo},
     {QKeySequence::Cut, Action::Cut},
@@ -153,6 +154,9 @@ bool TextArea::handleKey(QKeyEvent *e)
         switch (binding->action) {
         case Action::MoveCaret:
             moveCaret(binding->move, binding->select);
+            break;
+        case Action::MovePage:
+            movePage(binding->move == Move::Down, binding->select);
             break;
         case Action::SelectAll:
             selectAll();

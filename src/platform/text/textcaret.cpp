@@ -4,6 +4,7 @@
 #include "text/textstore.h"
 
 #include <cmath>
+#include <limits>
 
 void TextCaret::place(qsizetype anchor, qsizetype position, bool atRowEnd)
 {
@@ -12,6 +13,7 @@ void TextCaret::place(qsizetype anchor, qsizetype position, bool atRowEnd)
     m_position = std::clamp<qsizetype>(position, 0, size);
     m_atRowEnd = atRowEnd;
     m_goalX = -1;
+    m_pageY = -1;
 }
 
 void TextCaret::set(qsizetype anchor, qsizetype position, bool atRowEnd)
@@ -86,21 +88,19 @@ bool TextCaret::inRightToLeftLine() const
     return layout->text().isRightToLeft();
 }
 
-int TextCaret::move(Move move, bool select, int pageRows)
+void TextCaret::move(Move move, bool select)
 {
     switch (move) {
     case Move::Left:
         return this->move(inRightToLeftLine() ? Move::NextCharacter : Move::PreviousCharacter,
-                          select, pageRows);
+                          select);
     case Move::Right:
         return this->move(inRightToLeftLine() ? Move::PreviousCharacter : Move::NextCharacter,
-                          select, pageRows);
+                          select);
     case Move::WordLeft:
-        return this->move(inRightToLeftLine() ? Move::NextWord : Move::PreviousWord, select,
-                          pageRows);
+        return this->move(inRightToLeftLine() ? Move::NextWord : Move::PreviousWord, select);
     case Move::WordRight:
-        return this->move(inRightToLeftLine() ? Move::PreviousWord : Move::NextWord, select,
-                          pageRows);
+        return this->move(inRightToLeftLine() ? Move::PreviousWord : Move::NextWord, select);
     case Move::NextCharacter:
     case Move::PreviousCharacter:
         // A selection collapses to its edge before the caret moves on.
@@ -110,16 +110,16 @@ int TextCaret::move(Move move, bool select, int pageRows)
             moveTo(NextCharacter(m_store, m_position), select);
         else
             moveTo(PreviousCharacter(m_store, m_position), select);
-        return 0;
+        return;
     case Move::NextWord:
         moveTo(NextWord(m_store, m_position), select);
-        return 0;
+        return;
     case Move::PreviousWord:
         moveTo(PreviousWord(m_store, m_position), select);
-        return 0;
+        return;
     case Move::RowStart:
         moveTo(row().start, select);
-        return 0;
+        return;
     case Move::RowEnd: {
         const TextRow r = row();
         const qsizetype lineEnd = r.lineStart + m_store.lineLength(r.line);
@@ -131,49 +131,107 @@ int TextCaret::move(Move move, bool select, int pageRows)
         else
             // A row broken inside a word ends where the next begins: the caret stays on this one.
             moveTo(r.end, select, true);
-        return 0;
+        return;
     }
     case Move::TextStart:
         moveTo(0, select);
-        return 0;
+        return;
     case Move::TextEnd:
         moveTo(m_store.size(), select);
-        return 0;
+        return;
     case Move::Up:
     case Move::Down:
-    case Move::PageUp:
-    case Move::PageDown:
-        return moveByRows(move, select, pageRows);
+        // Past either end, selecting goes on to that end, as in Qt's editor.
+        if (!moveRow(move == Move::Down, select) && select)
+            moveTo(move == Move::Down ? m_store.size() : 0, select);
+        return;
     }
-    return 0;
 }
 
-int TextCaret::moveByRows(Move move, bool select, int pageRows)
+bool TextCaret::moveRow(bool down, bool select)
 {
     const TextRow from = row();
-    if (m_goalX < 0)
-        m_goalX = from.xOf(m_atRowEnd ? from.end : m_position);
-    const bool down = move == Move::Down || move == Move::PageDown;
-    const bool page = move == Move::PageUp || move == Move::PageDown;
-    const int steps = page ? std::max(pageRows, 1) : 1;
-    TextRow target = from;
-    int moved = 0;
-    for (; moved < steps; ++moved) {
-        const TextRow next = down ? m_layouts.nextRow(target) : m_layouts.previousRow(target);
-        if (!next.isValid())
-            break;
-        target = next;
-    }
-    if (moved == 0) {
-        // Paging, or selecting, past either end goes to that end, as in Qt's editor.
-        if (page || select)
-            moveTo(down ? m_store.size() : 0, select);
-        return 0;
-    }
-    const qreal goal = m_goalX;
+    // Measured before the next row is found, which may lay out what holds this one anew.
+    const qreal goal = m_goalX >= 0 ? m_goalX : from.xOf(m_atRowEnd ? from.end : m_position);
+    const TextRow target = down ? m_layouts.nextRow(from) : m_layouts.previousRow(from);
+    if (!target.isValid())
+        return false;
     const qsizetype position = target.positionAt(goal);
     const qsizetype lineEnd = target.lineStart + m_store.lineLength(target.line);
     moveTo(position, select, position == target.end && target.end < lineEnd);
     m_goalX = goal;
-    return page ? (down ? moved : -moved) : 0;
+    return true;
+}
+
+qreal TextCaret::rowY(const TextRow &row, qsizetype top, qreal margin) const
+{
+    TextRow at = m_layouts.rowAt(top);
+    qreal y = top == 0 ? margin : 0;
+    if (row.start < at.start) {
+        while (!(at == row)) {
+            at = m_layouts.previousRow(at);
+            if (!at.isValid())
+                break;
+            y -= at.height();
+        }
+    } else {
+        for (; !(at == row) && at.isValid(); at = m_layouts.nextRow(at))
+            y += at.height();
+    }
+    return y;
+}
+
+qsizetype TextCaret::movePage(bool down, bool select, const View &view)
+{
+    const TextRow top = m_layouts.rowAt(view.top);
+    if (m_pageY < 0)
+        m_pageY = rowY(row(), view.top, view.margin);
+    qsizetype newTop = view.top;
+    qreal goal = m_pageY;
+    if (down) {
+        // On to the first row not shown whole, unless the view shows the end.
+        qreal y = view.top == 0 ? view.margin : 0;
+        TextRow r = top;
+        for (;;) {
+            if (y + r.height() > view.height) {
+                newTop = std::max(view.top, std::min(r.start, view.lowestTop));
+                break;
+            }
+            const TextRow next = m_layouts.nextRow(r);
+            if (!next.isValid()) {
+                goal = std::numeric_limits<qreal>::max();
+                break;
+            }
+            y += r.height();
+            r = next;
+        }
+    } else {
+        // Back by the rows that fit in the view whole, and by one at least.
+        TextRow r = top;
+        qreal above = 0;
+        for (;;) {
+            const TextRow previous = m_layouts.previousRow(r);
+            if (!previous.isValid() || (above + previous.height() > view.height && !(r == top)))
+                break;
+            above += previous.height();
+            r = previous;
+        }
+        newTop = r.start;
+        // From the view of the text's start, the caret goes to the first row.
+        if (view.top == 0)
+            goal = 0;
+    }
+    qreal y = rowY(row(), newTop, view.margin);
+    const qreal pageY = m_pageY;
+    // A row at least, as far as the caret's height in the view.
+    for (;;) {
+        const qreal height = row().height();
+        if (!moveRow(down, select))
+            break;
+        y += down ? height : -row().height();
+        if (down ? y >= goal : y <= goal)
+            break;
+    }
+    m_pageY = pageY;
+    return newTop;
 }

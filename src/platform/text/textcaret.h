@@ -30,9 +30,7 @@ public:
         RowStart,
         RowEnd,
         TextStart,
-        TextEnd,
-        PageUp,
-        PageDown
+        TextEnd
     };
 
     TextCaret(const TextStore &store, TextLayoutCache &layouts)
@@ -64,9 +62,24 @@ public:
     // selected stays so, and a word is taken to its edge nearer to `x`, the pointer's place in
     // the rows' layouts, as in Qt's editor. `atRowEnd` as for set().
     void extendTo(qsizetype position, qreal x, bool atRowEnd = false);
-    // Moves the caret; `select` keeps the anchor, otherwise the selection goes. A page is
-    // `pageRows` rows. Returns the rows a page move went, upwards negative, for the view to follow.
-    int move(Move move, bool select, int pageRows);
+    // Moves the caret; `select` keeps the anchor, otherwise the selection goes.
+    void move(Move move, bool select);
+
+    // The view a page move scrolls: the start of the row at its top, its height, the margin it
+    // shows above the text's first row, and the lowest top it may take.
+    struct View
+    {
+        qsizetype top = 0;
+        qreal height = 0;
+        qreal margin = 0;
+        qsizetype lowestTop = 0;
+    };
+    // Moves the view a page down or up and the caret with it, as Qt's editor does: the view goes
+    // on to the first row it did not show whole, or back by as many rows as it holds whole; the
+    // caret keeps its column and its height in the view, the one a run of page moves began at,
+    // and goes to the last row when the view shows the text's end, or to the first when it
+    // showed its start. Returns the view's new top.
+    qsizetype movePage(bool down, bool select, const View &view);
 
 private:
     // Whether the caret's line reads from right to left, as its layout shows it.
@@ -74,7 +87,10 @@ private:
     void place(qsizetype anchor, qsizetype position, bool atRowEnd);
     void moveTo(qsizetype position, bool select, bool atRowEnd = false);
     TextSpan spanOf(Unit unit, qsizetype position) const;
-    int moveByRows(Move move, bool select, int pageRows);
+    // One row down or up at the column of a run of such moves; false, and no move, past the end.
+    bool moveRow(bool down, bool select);
+    // The top of `row` in a view whose top row starts at `top`, with `margin` above the first.
+    qreal rowY(const TextRow &row, qsizetype top, qreal margin) const;
 
     const TextStore &m_store;
     TextLayoutCache &m_layouts;
@@ -82,6 +98,7 @@ private:
     qsizetype m_anchor = 0;
     bool m_atRowEnd = false;
     qreal m_goalX = -1; // where Up and Down aim, kept through a run of them
+    qreal m_pageY = -1; // the caret's height in the view, kept through a run of page moves
     Unit m_unit = Unit::Character;
     TextSpan m_first{0, 0}; // the word or line first selected
 };
