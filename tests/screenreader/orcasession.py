@@ -28,6 +28,20 @@ LogLevel 1
 """
 
 
+# The fonts the program lays its text out in are those the test command installs, whatever else
+# the machine has: other font families change the default font, and with it where rows wrap.
+FONTS_CONF = """\
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <dir>/usr/share/fonts/truetype/liberation2</dir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+  <cachedir>{cache}</cachedir>
+</fontconfig>
+"""
+
+
 class SessionError(Exception):
     pass
 
@@ -93,6 +107,7 @@ class OrcaSession:
         for folder in (self.home / ".config/speech-dispatcher", runtime):
             folder.mkdir(parents=True, mode=0o700)
         (self.home / ".config/speech-dispatcher/speechd.conf").write_text(SPEECHD_CONF)
+        (self.folder / "fonts.conf").write_text(FONTS_CONF.format(cache=self.home / ".cache"))
         accounts = {}
         if self.uid is not None:
             # The user is known to the session's processes alone, through nss_wrapper: D-Bus
@@ -117,6 +132,7 @@ class OrcaSession:
             "LANG": self.locale,
             "LC_ALL": self.locale,
             "GSETTINGS_BACKEND": "memory",
+            "FONTCONFIG_FILE": str(self.folder / "fonts.conf"),
             **accounts,
         }
 
