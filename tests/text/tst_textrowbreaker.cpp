@@ -4,8 +4,10 @@
 #include "testmain.h"
 #include "text/textrowbreaker.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 namespace {
 
@@ -63,6 +65,49 @@ QFont fontOf(const char *family, int size, bool italic = false, bool bold = fals
     return font;
 }
 
+// The fonts a Debian desktop installs, at the text area's size and a larger one; Noto Sans where
+// it is installed.
+QList<QFont> desktopFonts()
+{
+    QStringList families = {QStringLiteral("DejaVu Sans"),      QStringLiteral("DejaVu Serif"),
+                            QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans"),
+                            QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Mono")};
+    if (QFontDatabase::hasFamily(QStringLiteral("Noto Sans")))
+        families << QStringLiteral("Noto Sans");
+    QList<QFont> fonts;
+    for (const QString &family : families) {
+        for (const int size : {QApplication::font().pointSize(), 16}) {
+            QFont font(family);
+            font.setPointSize(size);
+            if (QFontInfo(font).family() != family)
+                qFatal("the font %s is not installed", qPrintable(family));
+            fonts << font;
+        }
+    }
+    return fonts;
+}
+
+// Words of English, as often joined by ligatures as prose is, and words of ligatures alone.
+QString englishWords(int count, quint32 seed)
+{
+    const QStringList common
+        = QStringLiteral(
+              "the of and to in is that for it as with was on be by this first office find flow "
+              "life "
+              "off file after waffle affair official effect field floor often staff from which "
+              "people "
+              "fifty fluffy sniff fjord AVATAR To Yo LT Type WAffle ff fff ffff ffi fffi ffl fl fi")
+              .split(u' ');
+    QRandomGenerator random(seed);
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += common.at(random.bounded(int(common.size())));
+        const int mark = random.bounded(12);
+        text += mark == 0 ? QStringLiteral(", ") : mark == 1 ? QStringLiteral(". ") : u" "_qs;
+    }
+    return text;
+}
+
 } // namespace
 
 class TestTextRowBreaker : public QObject
@@ -111,12 +156,18 @@ void TestTextRowBreaker::rows_data()
         {"kerning pairs",
          QStringLiteral("AVATAR To Ta Ty LT Yo P. V, \"A' r. y, WA ").repeated(60)},
         {"Latin-1 and dashes", words(400, QString::fromUtf8("àéîõüßçñøÆ¿¡«»–—…‘’“”"), u" ", 10)},
+        {"English words", englishWords(500, 16)},
+        {"random letters and digits",
+         randomText(3000, u"abcdefghijklmnopqrstuvwxyz0123456789", 17)},
+        {"ligatures in long words", words(300, u"fffffilt", u" -", 18)},
+        {"ligatures beside punctuation and ideographs",
+         words(400, QString::fromUtf8("fil.,-AT的一"), u" ", 19)},
     };
-    const QFont fonts[]
-        = {QFont(), fontOf("DejaVu Serif", 12, true), fontOf("Liberation Sans", 10),
-           fontOf("Liberation Serif", 14, false, true), fontOf("DejaVu Sans Mono", 11)};
+    QList<QFont> fonts = desktopFonts();
+    fonts << QFont() << fontOf("DejaVu Serif", 12, true)
+          << fontOf("Liberation Serif", 14, false, true);
     for (const auto &text : texts) {
-        for (const QFont &font : fonts) {
+        for (const QFont &font : std::as_const(fonts)) {
             for (const qreal width : {279.0, 41.5}) {
                 QTest::addRow("%s, %s %d, %g", text.name, qPrintable(font.family()),
                               font.pointSize(), width)
@@ -133,14 +184,9 @@ void TestTextRowBreaker::rows()
     QFETCH(qreal, width);
     const QList<qsizetype> expected = layoutRows(text, font, width);
     const QList<qsizetype> rows = breakerRows(text, font, width);
-    QCOMPARE(rows, expected.mid(0, rows.size()));
-    // Only a ligature of the font (DejaVu has ff, fi, fl) stops it, in the row it stops at or
-    // in the word that follows.
-    if (rows.size() < expected.size()) {
-        const qsizetype end = expected.value(rows.size() + 2, text.size());
-        const QString near = text.mid(rows.last(), std::max<qsizetype>(end - rows.last(), 80));
-        QVERIFY2(near.contains(QRegularExpression(QStringLiteral("f[fil]"))), qPrintable(near));
-    }
+    // All the way: ligatures are measured as the clusters they make.
+    QCOMPARE(rows.size(), expected.size());
+    QCOMPARE(rows, expected);
 }
 
 void TestTextRowBreaker::longLines_data()
@@ -148,15 +194,14 @@ void TestTextRowBreaker::longLines_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QFont>("font");
 
-    // More characters of one script than are measured the fast way, in words and in one;
-    // without the f that starts DejaVu's ligatures, so that the breaker goes all the way.
+    // More characters of one script than are measured the fast way, in words and in one, with
+    // the ligatures of DejaVu's ff, fi and fl among them.
     QString many;
     for (char16_t c = 0x21; c < 0x7F; ++c)
         many += QChar(c);
     for (char16_t c = 0xC0; c < 0x250; ++c)
         many += QChar(c);
-    many.remove(u'f');
-    const QString latin = QStringLiteral("abcdeghijklmnopqrstuvwxyz");
+    const QString latin = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
     // Far longer than the text the breaker holds at once, which it reads on and drops behind.
     const struct
     {
@@ -167,8 +212,12 @@ void TestTextRowBreaker::longLines_data()
         {"words", words(12000, latin + latin.toUpper() + QStringLiteral(".,"), u" ", 13)},
         {"many characters, words", words(3000, many, u" ", 14)},
         {"many characters, no spaces", randomText(20000, many, 15)},
+        {"English words", englishWords(12000, 20)},
+        {"random letters and digits",
+         randomText(60000, u"abcdefghijklmnopqrstuvwxyz0123456789", 21)},
     };
-    const QFont fonts[] = {QFont(), fontOf("Liberation Serif", 14, false, true)};
+    const QFont fonts[] = {QFont(), fontOf("Liberation Serif", 14, false, true),
+                           fontOf("DejaVu Sans", 16), fontOf("DejaVu Serif", 9)};
     for (const auto &text : texts) {
         for (const QFont &font : fonts) {
             QTest::addRow("%s, %s %d", text.name, qPrintable(font.family()), font.pointSize())

@@ -90,25 +90,6 @@ bool isAnchor(Kind kind)
     return kind == Kind::Letter || kind == Kind::Ideograph;
 }
 
-// A character of the script that text shaped with it starts with, or none for Common.
-QString leaderOf(QChar::Script script)
-{
-    switch (script) {
-    case QChar::Script_Latin:
-        return QStringLiteral("x");
-    case QChar::Script_Cyrillic:
-        return QString(QChar(0x0436));
-    case QChar::Script_Han:
-        return QString(QChar(0x4E00));
-    case QChar::Script_Hiragana:
-        return QString(QChar(0x3042));
-    case QChar::Script_Katakana:
-        return QString(QChar(0x30A2));
-    default:
-        return {};
-    }
-}
-
 qint32 toFixed(qreal value)
 {
     // As QTextLayout keeps lengths: 1/64 pixel, cut towards zero.
@@ -182,6 +163,7 @@ TextRowBreaker::TextRowBreaker(const QFont &font, qreal width)
     , m_width(width)
     , m_width64(toFixed(width))
     , m_minRightBearing(std::min(0, toFixed(QFontMetricsF(font).minRightBearing())))
+    , m_clusters(font)
 {}
 
 bool TextRowBreaker::matches(const QFont &font, qreal width) const
@@ -202,7 +184,7 @@ const TextRowBreaker::Metrics &TextRowBreaker::metrics(QChar::Script script, cha
         return recent.metrics = *it;
     Metrics m;
     if (kindOf(c) != Kind::Complex
-        && (script == QChar::Script_Common || !leaderOf(script).isEmpty())) {
+        && (script == QChar::Script_Common || !textRowLeader(script).isEmpty())) {
         // One glyph, and its advance before kerning, as shaping starts from.
         QTextLayout layout(QString(QChar(c)), m_font);
         layout.beginLayout();
@@ -232,7 +214,7 @@ TextRowBreaker::Kerning TextRowBreaker::kerning(QChar::Script script, char16_t c
         return recent.kerning = *it;
     // Kerning changes the advances of two characters shaped together, the first's and, with
     // some fonts, the second's too.
-    const QString leader = leaderOf(script);
+    const QString leader = textRowLeader(script);
     const auto advances = [&](const QString &text, qsizetype *glyphs) {
         return shapedAdvances(leader + text, m_font, int(leader.size()),
                               int(leader.size() + text.size()), glyphs);
@@ -276,7 +258,7 @@ qint32 TextRowBreaker::advanceBetween(QChar::Script script, char16_t before, cha
     auto it = m_between.constFind(key);
     if (it != m_between.cend())
         return *it;
-    QString text = leaderOf(script);
+    QString text = textRowLeader(script);
     if (before != noNeighbour)
         text += QChar(before);
     const int index = int(text.size());
@@ -378,8 +360,7 @@ void TextRowBreaker::findBreaks(qsizetype until)
                 while (!(previous & (Space | Ideograph)) && i + 8 <= last) {
                     quint64 eight;
                     std::memcpy(&eight, flagsAt + i, 8);
-                    if ((eight & each * Letter) != each * Letter
-                        || (eight & each * (Space | Ideograph)))
+                    if ((eight & each * Letter) != each * Letter)
                         break;
                     eight &= ~(each * BreakBefore);
                     std::memcpy(flagsAt + i, &eight, 8);
@@ -437,7 +418,7 @@ void TextRowBreaker::findBreaks(qsizetype until)
             flags(q) &= quint8(~BreakBefore);
         for (qsizetype b = finder.toNextBoundary(); b > 0 && from + b < end;
              b = finder.toNextBoundary()) {
-            if (from + b >= p)
+            if (from + b >= p && !has(from + b, Joined))
                 flags(from + b) |= BreakBefore;
         }
         m_breaksKnown = end;
@@ -451,12 +432,23 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
         m_measured = from;
         m_carryKnown = false;
     }
-    for (qsizetype p = m_measured; p < to; ++p) {
+    const qsizetype published = m_measured;
+    qsizetype reached = to; // a group measured whole may end past `to`
+    for (qsizetype p = m_measured;; ++p) {
+        if (p >= to) {
+            // The character before a group is measured beside the group's glyphs: the two are
+            // measured together.
+            if (p > to || p >= m_length - 1 || !startsGroup(p))
+                break;
+            to = p + 1;
+        }
         if (!reach(p))
             return;
         p = measureRun(p, to);
-        if (p >= to)
-            break;
+        if (p >= to) {
+            --p;
+            continue;
+        }
         if (!reach(p))
             return;
         const char16_t c = at(p);
@@ -513,6 +505,14 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
             const quint64 key = quint64(m_script) << 32 | quint64(c) << 16 | at(p + 1);
             const Step &slot = m_steps[size_t((key * 0x9E3779B97F4A7C15ull) >> 52)];
             const Step &step = slot.key == key ? slot : stepOf(m_script, c, at(p + 1));
+            if (step.kind == Step::Ligature) {
+                const qsizetype after = measureGroup(p, published);
+                if (after > p) {
+                    reached = std::max(reached, after);
+                    p = after - 1;
+                    continue;
+                }
+            }
             if (step.kind != Step::Simple) {
                 flags(p) |= Complex;
                 if (step.kind == Step::Ligature)
@@ -533,10 +533,117 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
             const bool after = !has(p, ItemStart) && p > m_base && !has(p - 1, Complex);
             advance = advanceBetween(m_script, after ? at(p - 1) : noNeighbour, c,
                                      sameRun ? at(p + 1) : noNeighbour);
+            m_roundedUntil = p + 1;
         }
         m_advances[size_t(p - m_base)] = advance;
     }
-    m_measured = std::max(m_measured, to);
+    m_measured = std::max({m_measured, reached, to});
+}
+
+bool TextRowBreaker::startsGroup(qsizetype position)
+{
+    return m_fractional && joinable(position) && joinable(position + 1)
+        && stepOf(m_script, at(position), at(position + 1)).kind == Step::Ligature;
+}
+
+bool TextRowBreaker::joinable(qsizetype position)
+{
+    return position < m_length && reach(position) && position - m_itemStart < runLength
+        && (m_flags[size_t(position - m_base)] & (Letter | Complex | Joined)) == Letter
+        && scriptOf(at(position)) == m_script;
+}
+
+qsizetype TextRowBreaker::measureGroup(qsizetype p, qsizetype published)
+{
+    // Rounded advances depend on both neighbours' glyphs: those are laid out.
+    constexpr qsizetype longestGroup = 32;
+    if (!m_fractional || !joinable(p) || !joinable(p + 1))
+        return -1;
+    const auto joins = [this](qsizetype q) {
+        return stepOf(m_script, at(q), at(q + 1)).kind == Step::Ligature;
+    };
+    // Where a row starts after a ligature of the group, the group starts before the row.
+    qsizetype start = p;
+    while (start > m_base && p - start < longestGroup && !has(start, ItemStart)
+           && joinable(start - 1) && joins(start - 1))
+        --start;
+    // The letters joined, and any group right after them, which shapes with them.
+    qsizetype end = p + 2;
+    for (;;) {
+        if (end - start > longestGroup)
+            return -1;
+        if (!joinable(end))
+            break;
+        if (joins(end - 1))
+            ++end;
+        else if (joinable(end + 1) && joins(end))
+            end += 2;
+        else
+            break;
+    }
+    const QStringView text = QStringView(m_text).sliced(start - m_base, end - start);
+    const TextRowClusters::Group &group = m_clusters.group(m_script, text);
+    if (!group.valid)
+        return -1;
+    // The character before was measured beside the first letter, not beside its cluster; before
+    // `published` it belongs to rows already broken (measuring never parts it from a group but
+    // at the start of a row).
+    const qsizetype before = start - 1;
+    const bool hasBefore = start > m_base && !has(start, ItemStart) && !has(before, Complex);
+    const bool fixBefore = hasBefore && before >= published;
+    qint32 carry = 0;
+    qint32 beforeAdvance = 0;
+    if (hasBefore) {
+        if (has(before, Joined) || (fixBefore && before < m_roundedUntil))
+            return -1;
+        const TextRowClusters::Kerning k = m_clusters.before(m_script, at(before), text);
+        const Kerning apart = kerning(m_script, at(before), at(start));
+        if (!k.valid || apart.first == notSimple)
+            return -1;
+        beforeAdvance = m_advances[size_t(before - m_base)] - apart.first + k.first;
+        carry = k.second;
+    }
+    // And the character after, beside its last cluster.
+    qint32 lastKerning = 0;
+    qint32 nextCarry = 0;
+    if (end < m_length && reach(end) && end - m_itemStart < runLength && !has(end, Complex)) {
+        const char16_t next = at(end);
+        const QChar::Script own = scriptOf(next);
+        const Metrics &m = metrics(m_script, next);
+        if ((own == QChar::Script_Common || own == m_script) && m.simple) {
+            const TextRowClusters::Kerning k = m_clusters.after(m_script, text, next, m.advance);
+            if (!k.valid)
+                return -1;
+            lastKerning = k.first;
+            nextCarry = k.second;
+        }
+    }
+    // Only what comes from `p` on is measured here; `p` must start a cluster.
+    qsizetype at = start;
+    size_t first = 0;
+    for (; first < group.clusters.size() && at < p; ++first)
+        at += group.clusters[first].length;
+    if (at != p)
+        return -1;
+    if (fixBefore)
+        m_advances[size_t(before - m_base)] = beforeAdvance;
+    qsizetype q = p;
+    for (size_t c = first; c < group.clusters.size(); ++c) {
+        const TextRowClusters::Cluster &cluster = group.clusters[c];
+        qint32 advance = cluster.advance + (c == 0 ? carry : 0);
+        if (c + 1 == group.clusters.size())
+            advance += lastKerning;
+        m_minRightBearing = std::min(m_minRightBearing, cluster.rightBearing);
+        for (qsizetype k = 0; k < cluster.length; ++k, ++q) {
+            quint8 &f = flags(q);
+            f = k == 0 ? quint8(f & ~Joined) : quint8((f | Joined) & ~BreakBefore);
+            m_advances[size_t(q - m_base)] = k == 0 ? advance : 0;
+            m_scripts[size_t(q - m_base)] = quint8(m_script);
+        }
+    }
+    m_carry = nextCarry;
+    m_carryKnown = true;
+    return end;
 }
 
 quint8 TextRowBreaker::numberAnew(TextRowAlphabet &alphabet, char16_t c)
@@ -621,6 +728,7 @@ qsizetype TextRowBreaker::measureRun(qsizetype p, qsizetype to)
                 between = advanceBetween(m_script, text[i - 1], text[i], text[i + 1])
                     + TextRowAlphabet::known;
             advance = between - TextRowAlphabet::known;
+            m_roundedUntil = m_base + i + 1;
         }
         advances[i] = advance;
         scripts[i] = script;
@@ -669,15 +777,48 @@ qsizetype TextRowBreaker::glyphBefore(qsizetype position)
         return position - 1;
     // QTextLayout looks the glyph up in the run that begins here, at the index the character
     // before had in its own run.
-    const qsizetype glyph = position + (position - 1 - itemStartOf(position - 1));
+    const qsizetype glyph = characterOfGlyph(position, glyphIndexOf(position - 1));
     if (glyph >= itemEndAfter(position))
         return -1;
     return glyph;
 }
 
+qsizetype TextRowBreaker::glyphIndexOf(qsizetype position)
+{
+    // Each cluster is one glyph.
+    const qsizetype start = itemStartOf(position);
+    qsizetype index = position - start;
+    for (qsizetype q = std::max(start + 1, m_base); q <= position; ++q)
+        index -= has(q, Joined) ? 1 : 0;
+    return index;
+}
+
+qsizetype TextRowBreaker::characterOfGlyph(qsizetype runStart, qsizetype index)
+{
+    const qsizetype end = itemEndAfter(runStart);
+    qsizetype glyph = -1;
+    for (qsizetype q = runStart; q < end; ++q) {
+        if (!has(q, Joined) && ++glyph == index)
+            return q;
+    }
+    return end;
+}
+
 qint32 TextRowBreaker::rightBearingOf(qsizetype position)
 {
-    return metrics(scriptAt(position), at(position)).rightBearing;
+    const qsizetype windowEnd = m_base + m_text.size();
+    const bool joined = has(position, Joined);
+    if (!joined && !(position + 1 < windowEnd && has(position + 1, Joined)))
+        return metrics(scriptAt(position), at(position)).rightBearing;
+    // A ligature's glyph: its cluster's.
+    qsizetype start = position;
+    while (start > m_base && has(start, Joined))
+        --start;
+    qsizetype end = position + 1;
+    while (end < windowEnd && has(end, Joined))
+        ++end;
+    return m_clusters.rightBearing(scriptAt(start),
+                                   QStringView(m_text).sliced(start - m_base, end - start));
 }
 
 TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
@@ -785,14 +926,22 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
                 return {};
             if (has(pos, Complex))
                 return {};
+            // QTextLayout adds a cluster whole, and looks at the row only after it.
+            qsizetype cluster = pos;
+            while (cluster > from && has(cluster, Joined))
+                --cluster;
             ++pendingLength;
             pendingWidth += m_advances[size_t(pos - m_base)];
-            last = pos;
             ++pos;
-            if (firstWord && anywhereEnd < 0 && last > from
+            while (pos < m_length && ensure(pos) && has(pos, Joined)) {
+                ++pendingLength;
+                ++pos;
+            }
+            last = pos - 1;
+            if (firstWord && anywhereEnd < 0 && cluster > from
                 && pendingWidth - m_minRightBearing > m_width64
                 && pendingWidth - rightBearingOf(last) > m_width64)
-                anywhereEnd = last;
+                anywhereEnd = cluster;
             if (pos >= m_length || !ensure(pos) || has(pos, Space) || has(pos, BreakBefore)) {
                 atBreak = pos >= m_length || has(pos, Space) || has(pos, BreakBefore);
                 if (!atBreak)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "text/textrowalphabet.h"
+#include "text/textrowclusters.h"
 
 #include <QChar>
 #include <QFont>
@@ -18,8 +19,10 @@
 // line shown left to right. Each character's advance is measured once per font (beside each
 // neighbour it meets, for kerning) and kept; rows are broken with the rules QTextLayout applies:
 // words that fit, then anywhere within a word longer than a row, each row's last glyph allowed
-// to reach past its advance. Text it cannot measure so (other scripts, marks, controls, tabs,
-// ligatures) stops it: the caller lays that out with QTextLayout and starts it again after.
+// to reach past its advance. Letters a ligature of the font joins are measured as the clusters
+// they shape into (TextRowClusters), with no break inside. Text it cannot measure so (other
+// scripts, marks, controls, tabs) stops it: the caller lays that out with QTextLayout and starts
+// it again after.
 class TextRowBreaker
 {
 public:
@@ -64,6 +67,9 @@ private:
         // Of the character's kind, so that break rules between letters need not look it up.
         Letter = 16,
         Ideograph = 32,
+        // Shown by the glyph of the character before, a ligature: no break before it, and no
+        // advance of its own (the cluster's is the first character's).
+        Joined = 64,
     };
     struct RowEnd
     {
@@ -98,6 +104,13 @@ private:
         return number == TextRowAlphabet::refused ? 0 : number;
     }
     quint8 numberAnew(TextRowAlphabet &alphabet, char16_t c);
+    // Measures the letters from `p` that ligatures join, and p + 1 with them, as their clusters;
+    // the character after them, or -1 where they cannot be measured so. Advances before
+    // `published` are final: rows were broken on them.
+    qsizetype measureGroup(qsizetype p, qsizetype published);
+    // Whether `position` may stand in such a group, and whether one starts there.
+    bool joinable(qsizetype position);
+    bool startsGroup(qsizetype position);
     RowEnd layOutRow(qsizetype from, bool anywhere);
     qsizetype itemEndAfter(qsizetype position);
     qsizetype itemStartOf(qsizetype position) const;
@@ -105,7 +118,12 @@ private:
     std::vector<qsizetype>::const_iterator itemStartAfter(qsizetype position) const;
     // The character whose glyph QTextLayout takes as the one before `position`, or -1 for none.
     qsizetype glyphBefore(qsizetype position);
+    // The right bearing of the glyph that shows `position`, a ligature's where it is joined.
     qint32 rightBearingOf(qsizetype position);
+    // The glyph index `position` has in the run it is shaped in, and the character of the run
+    // starting at `runStart` whose glyph has `index` (or the run's end).
+    qsizetype glyphIndexOf(qsizetype position);
+    qsizetype characterOfGlyph(qsizetype runStart, qsizetype index);
     QChar::Script scriptAt(qsizetype position) const
     {
         return QChar::Script(m_scripts[size_t(position - m_base)]);
@@ -150,6 +168,8 @@ private:
     qint32 advanceBetween(QChar::Script script, char16_t before, char16_t c, char16_t next);
     QHash<quint64, qint32> m_between; // by script and the three characters
     bool m_fractional = false; // an advance of the font is not whole pixels: nothing is rounded
+    qsizetype m_roundedUntil = 0; // advances before here may have been rounded
+    TextRowClusters m_clusters;
     std::vector<Step> m_steps = std::vector<Step>(4096);
     std::vector<RecentMetrics> m_recentMetrics = std::vector<RecentMetrics>(1024);
     std::vector<RecentKerning> m_recentKerning = std::vector<RecentKerning>(4096);
