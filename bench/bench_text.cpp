@@ -5,8 +5,10 @@
 //           text and its first paint
 //   memory: peak memory growth of that load / the file's size
 //   long:   a 10 MB line, load and first paint, per byte / the 100 MB file's per byte
-//   idle:   the 10 MB line, from the command to the end of the work it leaves for idle time / to
-//           its first paint; a Ctrl+End pressed right after the first paint / once idle
+//   idle:   10 MB lines of random letters and digits, English words, Russian words and "abc…"
+//           (longlines.h), each from the command to the end of the work it leaves for idle time
+//           / to its first paint; a Ctrl+End pressed right after the first paint / once idle;
+//           arrow keys sent while its rows are being learned, how long each waited
 //   session: the CPU time of Ctrl+End, 200 typed characters, 50 PgUp and Ctrl+Home on the loaded
 //           100 MB text, each with its repaint and the event loop after it / the same session
 //           on a bare QPlainTextEdit holding the text
@@ -19,7 +21,10 @@
 //   primary: selecting the 100 MB text, where the window system has a primary selection
 //           (primaryselection.h)
 // Run: bench_text [runs] [megabytes] [folder] [gigabyte: 0 or 1]; BENCH_TEXT_ONLY=idle,session
-// (a list of open, long, idle, keys, edits, session, save, primary) leaves out the other figures.
+// (a list of open, long, idle, keys, edits, session, save, primary) leaves out the other figures;
+// BENCH_TEXT_FONT="DejaVu Sans" shows the text in that family instead of the platform's default.
+// On an X server with fontconfig's defaults: QT_QPA_PLATFORM=xcb tests/support/with-xserver
+// bench_text.
 // The primary selection's figures want an X server: BENCH_TEXT_ONLY=primary
 // QT_QPA_PLATFORM=xcb tests/support/with-xserver bench_text.
 // (headless: QT_QPA_PLATFORM=offscreen is the default; the files go to /dev/shm when there is
@@ -27,6 +32,7 @@
 
 #include "application/application.h"
 #include "forms/formreader.h"
+#include "longlines.h"
 #include "measure.h"
 #include "primaryselection.h"
 #include "text/textcodec.h"
@@ -38,15 +44,19 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -86,14 +96,6 @@ QByteArray mixedLines(qsizetype size, qsizetype lineBytes)
         bytes += '\n';
     }
     bytes.truncate(size);
-    return bytes;
-}
-
-QByteArray oneLine(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char('a' + i % 26);
     return bytes;
 }
 
@@ -201,10 +203,65 @@ struct IdleFigures
     double cpu = 0; // CPU time until then
     double end = 0; // a Ctrl+End right after the first paint
     double endWhenIdle = 0; // and the same once idle
+    double keyWait = 0; // the longest an arrow key sent while rows were learned waited
 };
 
-// The 10 MB line opened, timed to its first paint and to idle, and opened again and sent a
-// Ctrl+End at once. (A bare QPlainTextEdit lays out such a line whole, for minutes.)
+// How long keys wait for `editor` to take them: another thread posts an arrow key every 20 ms,
+// `count` of them, Right and Left in turn so that the caret stays near the start, as keys come
+// from the window system while the program is busy. The longest wait, in ms, from a key's
+// posting to its arrival.
+class KeyWaits : public QObject
+{
+public:
+    KeyWaits(QWidget *editor, int count)
+        : m_editor(editor)
+    {
+        m_clock.start();
+        editor->installEventFilter(this);
+        m_thread = std::thread([this, count] {
+            for (int i = 0; i < count; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                // Waits for the key before to arrive: one at a time.
+                while (m_posted.load() >= 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                const int key = i % 2 ? Qt::Key_Left : Qt::Key_Right;
+                m_posted = m_clock.nsecsElapsed();
+                QCoreApplication::postEvent(m_editor, new QKeyEvent(QEvent::KeyPress, key, {}));
+                QCoreApplication::postEvent(m_editor, new QKeyEvent(QEvent::KeyRelease, key, {}));
+            }
+            m_done = true;
+        });
+    }
+    ~KeyWaits() override
+    {
+        m_thread.join();
+        m_editor->removeEventFilter(this);
+    }
+    bool done() const { return m_done && m_posted.load() < 0; }
+    double longest() const { return m_longest; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && m_posted.load() >= 0) {
+            m_longest = std::max(m_longest, double(m_clock.nsecsElapsed() - m_posted) / 1e6);
+            m_posted = -1;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_editor;
+    QElapsedTimer m_clock;
+    std::atomic<qint64> m_posted = -1;
+    std::atomic<bool> m_done = false;
+    double m_longest = 0;
+    std::thread m_thread;
+};
+
+// A 10 MB line opened, timed to its first paint and to idle; opened again and sent a Ctrl+End
+// at once; opened again and sent arrow keys while its rows are learned. (A bare QPlainTextEdit
+// lays out such a line whole, for minutes.)
 IdleFigures openToIdle(TMemo *memo, const QString &path)
 {
     IdleFigures figures;
@@ -212,8 +269,12 @@ IdleFigures openToIdle(TMemo *memo, const QString &path)
         memo->Lines->SetText(QString());
         memo->repaint();
         malloc_trim(0);
+        memo->Lines->LoadFromFile(path);
+        memo->repaint();
     };
-    open();
+    memo->Lines->SetText(QString());
+    memo->repaint();
+    malloc_trim(0);
     QElapsedTimer clock;
     clock.start();
     const double cpu = processCpuMs();
@@ -226,16 +287,22 @@ IdleFigures openToIdle(TMemo *memo, const QString &path)
     keyMs(memo, Qt::Key_Home, Qt::ControlModifier);
     figures.endWhenIdle = keyMs(memo, Qt::Key_End, Qt::ControlModifier);
     open();
-    memo->Lines->LoadFromFile(path);
-    memo->repaint();
     figures.end = keyMs(memo, Qt::Key_End, Qt::ControlModifier);
+    open();
+    {
+        KeyWaits waits(memo, 40);
+        while (!waits.done())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        figures.keyWait = waits.longest();
+    }
+    waitForIdle(clock);
     memo->Lines->SetText(QString());
     return figures;
 }
 
-void benchLongLineIdle(TMemo *memo, const QString &path, int runs)
+void benchLongLineIdle(TMemo *memo, const QString &path, const char *name, int runs)
 {
-    std::vector<double> firstPaint, toIdle, cpu, end, endWhenIdle;
+    std::vector<double> firstPaint, toIdle, cpu, end, endWhenIdle, keyWait;
     memo->setFocus();
     for (int run = 0; run < runs; ++run) {
         const IdleFigures figures = openToIdle(memo, path);
@@ -244,14 +311,19 @@ void benchLongLineIdle(TMemo *memo, const QString &path, int runs)
         cpu.push_back(figures.cpu);
         end.push_back(figures.end);
         endWhenIdle.push_back(figures.endWhenIdle);
+        keyWait.push_back(figures.keyWait);
     }
-    std::printf("idle    10 MB line without spaces: open to idle %8.1f ms (CPU %8.1f ms) / to the "
-                "first paint %8.1f ms  ratio %.1f  (aim: <= 1000 ms)\n",
-                medianMs(toIdle), medianMs(cpu), medianMs(firstPaint),
+    std::printf("idle    10 MB line, %s: open to idle %8.1f ms (CPU %8.1f ms) / to the first "
+                "paint %8.1f ms  ratio %.1f  (aim: CPU <= 1000 ms)\n",
+                name, medianMs(toIdle), medianMs(cpu), medianMs(firstPaint),
                 medianMs(toIdle) / medianMs(firstPaint));
-    std::printf("idle    10 MB line: Ctrl+End right after the first paint %8.2f ms / once idle "
-                "%8.2f ms  ratio %.1f  (aim: <= 50 ms)\n",
-                medianMs(end), medianMs(endWhenIdle), medianMs(end) / medianMs(endWhenIdle));
+    std::printf("idle    10 MB line, %s: Ctrl+End right after the first paint %8.2f ms / once "
+                "idle %8.2f ms  ratio %.1f  (aim: <= 50 ms)\n",
+                name, medianMs(end), medianMs(endWhenIdle), medianMs(end) / medianMs(endWhenIdle));
+    std::printf("idle    10 MB line, %s: arrow keys while its rows are learned waited at most "
+                "%6.2f ms (the longest of %zu runs %6.2f ms)  (aim: <= 10 ms)\n",
+                name, medianMs(keyWait), keyWait.size(),
+                *std::max_element(keyWait.begin(), keyWait.end()));
 }
 
 // Ctrl+End, 200 typed characters, 50 PgUp, Ctrl+Home, each with its repaint and what the event
@@ -367,6 +439,11 @@ int main(int argc, char *argv[])
     TApplication app(argc, argv);
     RequireDerivedFormResource = true;
     app.Initialize();
+    if (const QString family = qEnvironmentVariable("BENCH_TEXT_FONT"); !family.isEmpty()) {
+        QFont font = QApplication::font();
+        font.setFamily(family);
+        QApplication::setFont(font);
+    }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const qsizetype megabytes = argc > 2 ? std::max(1, atoi(argv[2])) : 100;
     const QList<QByteArray> only = qgetenv("BENCH_TEXT_ONLY").split(',');
@@ -390,8 +467,12 @@ int main(int argc, char *argv[])
     while (!(form->windowHandle() && form->windowHandle()->isExposed()) && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     TMemo *memo = form->Memo1;
-    std::printf("%lld MB files of Cyrillic and ASCII lines, median of %d runs, files in %s\n",
-                qlonglong(megabytes), runs, qPrintable(dir.path()));
+    const QFontInfo shown(memo->font());
+    std::printf("%lld MB files of Cyrillic and ASCII lines, median of %d runs, files in %s; "
+                "platform %s, the text in %s %d px\n",
+                qlonglong(megabytes), runs, qPrintable(dir.path()),
+                qPrintable(QGuiApplication::platformName()), qPrintable(shown.family()),
+                shown.pixelSize());
 
     const qsizetype size = megabytes << 20;
     const QString long93 = dir.filePath("lines93.txt");
@@ -405,9 +486,10 @@ int main(int argc, char *argv[])
     }
     QFile::remove(long56);
 
-    // One line of 10 MB, per byte against the 100 MB file of 93-byte lines.
+    // Lines of 10 MB, the last ("abc…") per byte against the 100 MB file of 93-byte lines.
     const QString linePath = dir.filePath("one-line.txt");
-    writeFile(linePath, oneLine(10 << 20));
+    const std::vector<LongLine> lines = longLines(10 << 20);
+    writeFile(linePath, lines.back().bytes);
     if (wanted("long") && wanted("open")) {
         std::vector<double> line;
         for (int run = 0; run < runs; ++run)
@@ -417,8 +499,12 @@ int main(int argc, char *argv[])
                     "byte %.2f  (aim <= 2)\n",
                     medianMs(line), qlonglong(megabytes), perByte / (open93.ours / double(size)));
     }
-    if (wanted("idle"))
-        benchLongLineIdle(memo, linePath, runs);
+    if (wanted("idle")) {
+        for (const LongLine &line : lines) {
+            writeFile(linePath, line.bytes);
+            benchLongLineIdle(memo, linePath, line.name, runs);
+        }
+    }
     QFile::remove(linePath);
 
     if (wanted("keys"))
