@@ -55,6 +55,7 @@ private slots:
     void longLineRows_data();
     void longLineRows();
     void rowsAfterEdits();
+    void learningEndsAtItsDeadline();
     void rowsBelowAnEdit();
     void rowsUpwards();
     void onlyLineBreaksBreak();
@@ -114,6 +115,26 @@ void TestTextLayout::rowsAfterEdits()
     store.insert(at, u"\n");
     QCOMPARE(cachedRows(cache, 0), wholeLineRows(line.left(at), QFont()));
     QCOMPARE(cachedRows(cache, at + 1), wholeLineRows(line.mid(at), QFont()));
+}
+
+void TestTextLayout::learningEndsAtItsDeadline()
+{
+    // A slice of learning rows ahead of need that is out of time ends at the next row, though
+    // every pair and ligature of the line is met for the first time: a key waits no longer.
+    QRandomGenerator random(5);
+    const QString line = words(12000, random, u"abcdefghijklmnopqrstuvwxyzffffiiill");
+    const TextStore store = storeOf(line);
+    const QFont font(QStringLiteral("DejaVu Sans"));
+    TextLayoutCache cache(&store);
+    cache.setFont(font);
+    cache.setWidth(width);
+    int slices = 1;
+    while (!cache.learnRows(0, QDeadlineTimer(0)))
+        ++slices;
+    const QList<qsizetype> rows = wholeLineRows(line, font);
+    QCOMPARE(slices, rows.size());
+    // The rows so learned are those of the whole line.
+    QCOMPARE(cachedRows(cache, 0), rows);
 }
 
 void TestTextLayout::rowsBelowAnEdit()

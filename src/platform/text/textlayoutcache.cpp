@@ -252,7 +252,7 @@ bool TextLayoutCache::learnRows(qsizetype line, QDeadlineTimer deadline)
         const LineSegments &known = segmentsOf(line);
         if (known.finalSegment >= 0)
             return true;
-        if (!breakRows(line)) {
+        if (!breakRows(line, deadline)) {
             bool final = false;
             layOut(line, int(known.starts.size()) - 1, &final);
             if (final)
@@ -284,7 +284,7 @@ Qt::LayoutDirection TextLayoutCache::directionOf(qsizetype line, LineSegments &s
     return segments.direction;
 }
 
-bool TextLayoutCache::breakRows(qsizetype line)
+bool TextLayoutCache::breakRows(qsizetype line, QDeadlineTimer deadline)
 {
     LineSegments &segments = segmentsOf(line);
     const int segment = int(segments.starts.size()) - 1;
@@ -318,7 +318,9 @@ bool TextLayoutCache::breakRows(qsizetype line)
             return true;
         }
         row = next;
-        if (row - start >= SegmentLength) {
+        // A segment ends once it is long enough, or early where learning ahead of need is out
+        // of time: a key waits no longer than that.
+        if (row - start >= SegmentLength || deadline.hasExpired()) {
             segments.starts.back().cut = true;
             Checkpoint checkpoint{row, m_breaker->decidedUntil()};
             checkpoint.state = m_breaker->state();

@@ -161,8 +161,10 @@ private:
     // Whether the segment's layout ends where the next segment starts.
     static bool isCut(const LineSegments &segments, int segment);
     // Learns where the segment after the last known one of a long line starts by breaking its
-    // rows, and false when the text is not simple enough for that.
-    bool breakRows(qsizetype line);
+    // rows, and false when the text is not simple enough for that; a segment ends early at
+    // `deadline`.
+    bool breakRows(qsizetype line,
+                   QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // Lays out segment `segment` of `line` (its start must be known), learning the next start.
     std::unique_ptr<QTextLayout> layOut(qsizetype line, int segment, bool *final);
     Entry entryOf(qsizetype line, int segment, std::unique_ptr<QTextLayout> layout, bool final);
