@@ -933,7 +933,8 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
             ++pendingLength;
             pendingWidth += m_advances[size_t(pos - m_base)];
             ++pos;
-            while (pos < m_length && ensure(pos) && has(pos, Joined)) {
+            // (The rest of a cluster was measured with its first character.)
+            while (pos < m_measured && has(pos, Joined)) {
                 ++pendingLength;
                 ++pos;
             }
