@@ -119,8 +119,9 @@ void TestTextLayout::rowsAfterEdits()
 
 void TestTextLayout::learningEndsAtItsDeadline()
 {
-    // A slice of learning rows ahead of need that is out of time ends at the next row, though
-    // every pair and ligature of the line is met for the first time: a key waits no longer.
+    // A slice of learning rows ahead of need that is out of time ends at the next row, or
+    // sooner while the pairs and ligatures it meets for the first time are measured: a key
+    // waits no longer.
     QRandomGenerator random(5);
     const QString line = words(12000, random, u"abcdefghijklmnopqrstuvwxyzffffiiill");
     const TextStore store = storeOf(line);
@@ -132,7 +133,7 @@ void TestTextLayout::learningEndsAtItsDeadline()
     while (!cache.learnRows(0, QDeadlineTimer(0)))
         ++slices;
     const QList<qsizetype> rows = wholeLineRows(line, font);
-    QCOMPARE(slices, rows.size());
+    QVERIFY2(slices >= rows.size(), qPrintable(QString::number(slices)));
     // The rows so learned are those of the whole line.
     QCOMPARE(cachedRows(cache, 0), rows);
 }

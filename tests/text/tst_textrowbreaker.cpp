@@ -14,7 +14,7 @@ namespace {
 // The row starts the breaker finds, going on from its own state every `restartEvery` rows (as a
 // cache that kept it would) or never (0); stops at the first row it leaves to QTextLayout.
 QList<qsizetype> breakerRows(const QString &text, const QFont &font, qreal width,
-                             int restartEvery = 7)
+                             int restartEvery = 7, int *outOfTime = nullptr)
 {
     TextRowBreaker breaker(font, width);
     const auto source = [&text](qsizetype from, qsizetype to) {
@@ -23,7 +23,13 @@ QList<qsizetype> breakerRows(const QString &text, const QFont &font, qreal width
     breaker.start(source, text.size(), {});
     QList<qsizetype> starts{0};
     for (int row = 1;; ++row) {
-        const qsizetype next = breaker.nextRow();
+        // Given no time, it measures a little each call and goes on from there.
+        qsizetype next = TextRowBreaker::outOfTime;
+        while (next == TextRowBreaker::outOfTime) {
+            next = breaker.nextRow(outOfTime ? QDeadlineTimer(0) : QDeadlineTimer::Forever);
+            if (outOfTime && next == TextRowBreaker::outOfTime)
+                ++*outOfTime;
+        }
         if (next < 0 || next >= text.size())
             return starts;
         starts << next;
@@ -119,6 +125,8 @@ private slots:
     void rows();
     void longLines_data();
     void longLines();
+    void outOfTime_data();
+    void outOfTime();
     void stopsAtOtherText_data();
     void stopsAtOtherText();
 };
@@ -237,6 +245,28 @@ void TestTextRowBreaker::longLines()
         QCOMPARE(rows.size(), expected.size());
         QCOMPARE(rows, expected);
     }
+}
+
+void TestTextRowBreaker::outOfTime_data()
+{
+    QTest::addColumn<QString>("text");
+    // Pairs and ligatures all met for the first time, each measured by shaping it.
+    QString ideographs;
+    for (char16_t c = 0x4E00; c < 0x4E00 + 2000; ++c)
+        ideographs += QChar(c);
+    QTest::newRow("ideographs") << randomText(3000, ideographs, 22);
+    QTest::newRow("English words") << englishWords(600, 23);
+}
+
+void TestTextRowBreaker::outOfTime()
+{
+    // Out of time, it stops within a row and goes on where it stopped, to the same rows.
+    QFETCH(QString, text);
+    const QFont font(QStringLiteral("DejaVu Sans"));
+    int stops = 0;
+    const QList<qsizetype> rows = breakerRows(text, font, 279, 7, &stops);
+    QCOMPARE(rows, layoutRows(text, font, 279));
+    QVERIFY(stops > 0);
 }
 
 void TestTextRowBreaker::stopsAtOtherText_data()

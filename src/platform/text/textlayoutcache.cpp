@@ -307,9 +307,29 @@ bool TextLayoutCache::breakRows(qsizetype line, QDeadlineTimer deadline)
             length, segments.starts.back().state);
     }
     m_breakerLine = -1;
+    // The segment ends at `row`, and the next one starts there with the breaker's state.
+    const auto endSegmentAt = [&](qsizetype row) {
+        segments.starts.back().cut = true;
+        Checkpoint checkpoint{row, m_breaker->decidedUntil()};
+        checkpoint.state = m_breaker->state();
+        segments.starts.push_back(checkpoint);
+        m_breakerLine = line;
+        m_breakerAt = row;
+        return true;
+    };
     qsizetype row = start;
     for (;;) {
-        const qsizetype next = m_breaker->nextRow();
+        const qsizetype next = m_breaker->nextRow(deadline);
+        if (next == TextRowBreaker::outOfTime && row == start) {
+            // Not a row yet: the next slice goes on measuring where this one stopped.
+            m_breakerLine = line;
+            m_breakerAt = start;
+            return true;
+        }
+        // A segment ends once it is long enough, or early where learning ahead of need is out
+        // of time: a key waits no longer than that.
+        if (next == TextRowBreaker::outOfTime)
+            return endSegmentAt(row);
         if (next < 0)
             break;
         if (next >= length) {
@@ -318,17 +338,8 @@ bool TextLayoutCache::breakRows(qsizetype line, QDeadlineTimer deadline)
             return true;
         }
         row = next;
-        // A segment ends once it is long enough, or early where learning ahead of need is out
-        // of time: a key waits no longer than that.
-        if (row - start >= SegmentLength || deadline.hasExpired()) {
-            segments.starts.back().cut = true;
-            Checkpoint checkpoint{row, m_breaker->decidedUntil()};
-            checkpoint.state = m_breaker->state();
-            segments.starts.push_back(checkpoint);
-            m_breakerLine = line;
-            m_breakerAt = row;
-            return true;
-        }
+        if (row - start >= SegmentLength || deadline.hasExpired())
+            return endSegmentAt(row);
     }
     // Text that is not simple: the row that holds it is laid out from its start.
     if (row == start) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -449,6 +450,12 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
             --p;
             continue;
         }
+        // Out of time: what was measured holds (a group's first character is never the first
+        // measured next time, as the one before it is measured beside it).
+        if (timeUp() && !startsGroup(p)) {
+            m_measured = std::max(m_measured, p);
+            return;
+        }
         if (!reach(p))
             return;
         const char16_t c = at(p);
@@ -711,6 +718,8 @@ qsizetype TextRowBreaker::measureRun(qsizetype p, qsizetype to)
             break;
         TextRowAlphabet::Pair &pair = pairs[TextRowAlphabet::pairAt(c, next)];
         if (pair.kind == TextRowAlphabet::Pair::Unknown) {
+            if (timeUp())
+                break;
             const Step &step = stepOf(m_script, text[i], text[i + 1]);
             pair.kind = step.kind == Step::Simple ? TextRowAlphabet::Pair::Simple
                                                   : TextRowAlphabet::Pair::Other;
@@ -1014,14 +1023,18 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
     return {from + lineLength + spaceLength, false};
 }
 
-qsizetype TextRowBreaker::nextRow()
+qsizetype TextRowBreaker::nextRow(QDeadlineTimer deadline)
 {
     const qsizetype from = m_state.rowStart;
     if (from >= m_length)
         return m_length;
+    m_deadline = deadline;
     RowEnd row = layOutRow(from, false);
-    if (row.wider)
+    if (row.wider && !m_outOfTime)
         row = layOutRow(from, true);
+    m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    if (std::exchange(m_outOfTime, false))
+        return outOfTime;
     if (row.end < 0 || row.end <= from)
         return -1;
     // The state at the new row's start.

@@ -5,6 +5,7 @@
 #include "text/textrowclusters.h"
 
 #include <QChar>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QHash>
 #include <QString>
@@ -44,8 +45,11 @@ public:
     // Starts on a line at `state` (a fresh state: the line's start).
     void start(TextSource text, qsizetype length, const State &state);
     // The start of the row after the current one, which then becomes current; the line's length
-    // when the current row is its last; -1 when text that is not simple decides the row.
-    qsizetype nextRow();
+    // when the current row is its last; -1 when text that is not simple decides the row;
+    // outOfTime when measuring it is still under way at `deadline` (what was measured is kept for
+    // the next call).
+    static constexpr qsizetype outOfTime = -2;
+    qsizetype nextRow(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // The state at the current row's start.
     const State &state() const { return m_state; }
     // The text up to here decided the rows found so far.
@@ -82,6 +86,14 @@ private:
         qint32 first = 0; // what it adds to the first character's advance; notSimple: a ligature
         qint32 second = 0; // and to the second's
     };
+    // Whether the deadline has passed, looked at now and then: measuring what was never met
+    // shapes text, which takes its time.
+    bool timeUp()
+    {
+        if (!m_outOfTime && ++m_checks % 16 == 0)
+            m_outOfTime = m_deadline.hasExpired();
+        return m_outOfTime;
+    }
     const Metrics &metrics(QChar::Script script, char16_t c);
     Kerning kerning(QChar::Script script, char16_t c, char16_t next);
     // Makes the window reach `position` + 1 at least (or the line's end).
@@ -169,6 +181,9 @@ private:
     QHash<quint64, qint32> m_between; // by script and the three characters
     bool m_fractional = false; // an advance of the font is not whole pixels: nothing is rounded
     qsizetype m_roundedUntil = 0; // advances before here may have been rounded
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
+    bool m_outOfTime = false;
+    quint32 m_checks = 0;
     TextRowClusters m_clusters;
     std::vector<Step> m_steps = std::vector<Step>(4096);
     std::vector<RecentMetrics> m_recentMetrics = std::vector<RecentMetrics>(1024);
