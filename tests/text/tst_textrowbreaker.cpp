@@ -14,9 +14,9 @@ namespace {
 // The row starts the breaker finds, going on from its own state every `restartEvery` rows (as a
 // cache that kept it would) or never (0); stops at the first row it leaves to QTextLayout.
 QList<qsizetype> breakerRows(const QString &text, const QFont &font, qreal width,
-                             int restartEvery = 7, int *outOfTime = nullptr)
+                             int restartEvery = 7, int *outOfTime = nullptr, bool fastPaths = true)
 {
-    TextRowBreaker breaker(font, width);
+    TextRowBreaker breaker(font, width, fastPaths);
     const auto source = [&text](qsizetype from, qsizetype to) {
         return text.mid(from, to - from);
     };
@@ -191,10 +191,13 @@ void TestTextRowBreaker::rows()
     QFETCH(QFont, font);
     QFETCH(qreal, width);
     const QList<qsizetype> expected = layoutRows(text, font, width);
-    const QList<qsizetype> rows = breakerRows(text, font, width);
-    // All the way: ligatures are measured as the clusters they make.
-    QCOMPARE(rows.size(), expected.size());
-    QCOMPARE(rows, expected);
+    // All the way, with its fast paths and without: ligatures are measured as the clusters
+    // they make.
+    for (const bool fastPaths : {true, false}) {
+        const QList<qsizetype> rows = breakerRows(text, font, width, 7, nullptr, fastPaths);
+        QCOMPARE(rows.size(), expected.size());
+        QCOMPARE(rows, expected);
+    }
 }
 
 void TestTextRowBreaker::longLines_data()
@@ -241,9 +244,12 @@ void TestTextRowBreaker::longLines()
     const QList<qsizetype> expected = layoutRows(text, font, 279);
     // In one go, and going on from its own state now and then.
     for (const int restartEvery : {0, 700}) {
-        const QList<qsizetype> rows = breakerRows(text, font, 279, restartEvery);
-        QCOMPARE(rows.size(), expected.size());
-        QCOMPARE(rows, expected);
+        for (const bool fastPaths : {true, false}) {
+            const QList<qsizetype> rows
+                = breakerRows(text, font, 279, restartEvery, nullptr, fastPaths);
+            QCOMPARE(rows.size(), expected.size());
+            QCOMPARE(rows, expected);
+        }
     }
 }
 

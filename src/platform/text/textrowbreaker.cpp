@@ -159,9 +159,10 @@ Q_NEVER_INLINE KnownPairs measureKnownPairs(const MeasureTables t, qsizetype i,
 
 } // namespace
 
-TextRowBreaker::TextRowBreaker(const QFont &font, qreal width)
+TextRowBreaker::TextRowBreaker(const QFont &font, qreal width, bool fastPaths)
     : m_font(font)
     , m_width(width)
+    , m_fastPaths(fastPaths)
     , m_width64(toFixed(width))
     , m_minRightBearing(std::min(0, toFixed(QFontMetricsF(font).minRightBearing())))
     , m_clusters(font)
@@ -358,7 +359,7 @@ void TextRowBreaker::findBreaks(qsizetype until)
             for (; i < last; ++i) {
                 // Eight letters after a letter at a time: no break between any of them.
                 constexpr quint64 each = 0x0101010101010101ull;
-                while (!(previous & (Space | Ideograph)) && i + 8 <= last) {
+                while (m_fastPaths && !(previous & (Space | Ideograph)) && i + 8 <= last) {
                     quint64 eight;
                     std::memcpy(&eight, flagsAt + i, 8);
                     if ((eight & each * Letter) != each * Letter)
@@ -669,8 +670,8 @@ qsizetype TextRowBreaker::measureRun(qsizetype p, qsizetype to)
 {
     // The first character of a run, one beside text that is not simple, and text before the
     // run's script is known take the full way below.
-    if (m_script == QChar::Script_Common || p <= m_itemStart || p <= m_base || !m_carryKnown
-        || has(p, Complex) || has(p - 1, Complex))
+    if (!m_fastPaths || m_script == QChar::Script_Common || p <= m_itemStart || p <= m_base
+        || !m_carryKnown || has(p, Complex) || has(p - 1, Complex))
         return p;
     // Each character measured here is followed by another of its run, within the window.
     const qsizetype end
@@ -900,7 +901,7 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
                     const size_t i = size_t(pos - m_base);
                     // Eight at a time while none ends the word and none takes width away, so
                     // that the width only grows and the last of them decides whether all fit.
-                    if (pos + 8 < stop) {
+                    if (m_fastPaths && pos + 8 < stop) {
                         quint64 eight, after;
                         std::memcpy(&eight, flagsAt + i, 8);
                         std::memcpy(&after, flagsAt + i + 1, 8);

@@ -39,7 +39,9 @@ public:
     // `text(from, to)` gives the line's characters [from, to); the line has `length` of them.
     using TextSource = std::function<QString(qsizetype from, qsizetype to)>;
 
-    TextRowBreaker(const QFont &font, qreal width);
+    // Without `fastPaths`, every character takes the plain way: no eight at a time, no dense
+    // tables of the pairs met; the rows are the same, which the tests compare.
+    TextRowBreaker(const QFont &font, qreal width, bool fastPaths = true);
 
     bool matches(const QFont &font, qreal width) const;
     // Starts on a line at `state` (a fresh state: the line's start).
@@ -149,6 +151,7 @@ private:
 
     QFont m_font;
     qreal m_width;
+    bool m_fastPaths;
     qint32 m_width64;
     qint32 m_minRightBearing;
     QHash<quint32, Metrics> m_metrics; // by script and character
