@@ -139,6 +139,36 @@ void benchOpen(const char *label, const QString &path, int runs)
                 double(QFile(path).size()) / 1e6);
 }
 
+// A conversion from the picture area: the whole picture decoded again from the kept bytes and
+// written as BMP / a bare whole read of the file written by Qt's writer. Both files must agree.
+void benchConvert(const char *label, const QString &path, const QString &target, int runs)
+{
+    PictureArea area;
+    area.image.Picture->LoadFromFile(path);
+    area.image.repaint();
+    std::vector<double> ours, bare;
+    QByteArray written;
+    for (int run = 0; run < runs; ++run) {
+        bare.push_back(timeMs([&] {
+            written.clear();
+            QBuffer buffer(&written);
+            buffer.open(QIODevice::WriteOnly);
+            if (!QImageWriter(&buffer, "bmp").write(bareRead(path)))
+                qFatal("baseline conversion failed");
+        }));
+        ours.push_back(timeMs([&] { area.image.Picture->SaveToFile(target); }));
+    }
+    QFile saved(target);
+    if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != written)
+        qFatal("the converted picture differs from Qt's conversion of the whole decoding");
+    const QSize size = QImageReader(target).size();
+    written.clear();
+    std::printf("convert %-10s to BMP %8.1f ms  whole read and write %8.1f ms  ratio %.3f  (%dx%d, "
+                "as Qt writes the whole decoding)\n",
+                label, medianMs(ours), medianMs(bare), medianMs(ours) / medianMs(bare),
+                size.width(), size.height());
+}
+
 void benchRepaint(const QString &path, int runs)
 {
     constexpr int repaints = 200;
@@ -247,6 +277,7 @@ int main(int argc, char *argv[])
     benchOpen("png alpha", transparent, runs);
     benchOpen("bmp 24 MP", bmp, runs);
     benchOpen("jpeg small", small, runs);
+    benchConvert("jpeg 102 MP", large, dir.filePath("large.bmp"), std::min(runs, 3));
     benchRepaint(jpeg, runs);
     benchHostile(dir.filePath("cut.jpg"), runs);
     return 0;
