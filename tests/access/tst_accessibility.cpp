@@ -185,17 +185,17 @@ void TestAccessibility::mainWindow()
     QCOMPARE(heading->text(QAccessible::Name), "Работа с диалогами");
 
     QCOMPARE(accessible(form->Memo1)->role(), QAccessible::EditableText);
-    QCOMPARE(accessible(form->Memo1)->text(QAccessible::Name), "Текст");
+    QCOMPARE(accessible(form->Memo1)->text(QAccessible::Name), "Text");
 
     QAccessibleInterface *picture = accessible(form->Image1);
     QCOMPARE(picture->role(), QAccessible::Graphic);
-    QCOMPARE(picture->text(QAccessible::Name), "Рисунок");
-    QCOMPARE(picture->text(QAccessible::Description), "Нет рисунка");
+    QCOMPARE(picture->text(QAccessible::Name), "Picture");
+    QCOMPARE(picture->text(QAccessible::Description), "No picture");
     QVERIFY(picture->imageInterface());
-    QCOMPARE(picture->imageInterface()->imageDescription(), "Нет рисунка");
+    QCOMPARE(picture->imageInterface()->imageDescription(), "No picture");
     // A screen reader reaches both areas from the window.
-    QCOMPARE(findNamed(window, "Текст"), accessible(form->Memo1));
-    QCOMPARE(findNamed(window, "Рисунок"), picture);
+    QCOMPARE(findNamed(window, "Text"), accessible(form->Memo1));
+    QCOMPARE(findNamed(window, "Picture"), picture);
 }
 
 void TestAccessibility::pictureDescription_data()
@@ -203,10 +203,8 @@ void TestAccessibility::pictureDescription_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("640 x 480") << QSize(640, 480) << "photo.png, 640 на 480 пикселей";
-    QTest::newRow("ends in 1") << QSize(3, 21) << "photo.png, 3 на 21 пиксель";
-    QTest::newRow("ends in 2 to 4") << QSize(10, 34) << "photo.png, 10 на 34 пикселя";
-    QTest::newRow("11 to 14") << QSize(7, 112) << "photo.png, 7 на 112 пикселей";
+    QTest::newRow("640 x 480") << QSize(640, 480) << "photo.png, 640 by 480 pixels";
+    QTest::newRow("one row") << QSize(3, 1) << "photo.png, 3 by 1 pixel";
 }
 
 void TestAccessibility::pictureDescription()
@@ -489,16 +487,16 @@ void TestAccessibility::calendarControls()
     auto found = std::make_shared<QStringList>();
     inDialog(form->Button7, [found](QWidget *window) {
         QAccessibleInterface *calendar = accessible(window);
-        for (const QString &name : QStringList{"Предыдущий месяц", "Следующий месяц", "Год"}) {
+        for (const QString &name : QStringList{"Previous month", "Next month", "Year"}) {
             const QAccessibleInterface *control = findNamed(calendar, name);
             found->append(control ? QStringLiteral("%1 %2").arg(name).arg(int(control->role()))
                                   : name + " missing");
         }
     });
     QCOMPARE(*found,
-             QStringList({QStringLiteral("Предыдущий месяц %1").arg(QAccessible::Button),
-                          QStringLiteral("Следующий месяц %1").arg(QAccessible::Button),
-                          QStringLiteral("Год %1").arg(QAccessible::SpinBox)}));
+             QStringList({QStringLiteral("Previous month %1").arg(QAccessible::Button),
+                          QStringLiteral("Next month %1").arg(QAccessible::Button),
+                          QStringLiteral("Year %1").arg(QAccessible::SpinBox)}));
 }
 
 void TestAccessibility::calendarDays()
@@ -532,7 +530,7 @@ void TestAccessibility::calendarDays()
     const QLocale locale;
     const auto dayName = [&locale](const QDate &day) {
         const QString date = locale.toString(day, QLocale::LongFormat);
-        return day.month() == 1 ? date : date + ", соседний месяц";
+        return day.month() == 1 ? date : date + ", adjacent month";
     };
     QCOMPARE(found->at(0), locale.standaloneMonthName(1) + " 2015");
     // Every day of the week heads one column.

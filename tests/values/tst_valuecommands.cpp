@@ -62,11 +62,12 @@ QAbstractItemView *dayGridOf(QDialog *dialog)
     return calendarOf(dialog)->findChild<QAbstractItemView *>();
 }
 
-// A button by its caption; a calculator key that shows a picture by what its picture shows.
+// A button by its caption; a calculator key that shows a picture by the name a screen reader
+// gives it, in the language of the Russian user the test runs as.
 QPushButton *buttonNamed(QDialog *dialog, const QString &name)
 {
     static const QHash<QString, QString> pictured{
-        {"±", "Change sign"}, {"*", "Multiply"}, {"-", "Subtract"}, {"+", "Add"}};
+        {"±", "Смена знака"}, {"*", "Умножить"}, {"-", "Минус"}, {"+", "Плюс"}};
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
         if (button->text() == name || button->accessibleName() == pictured.value(name, name))
             return button;
@@ -74,6 +75,7 @@ QPushButton *buttonNamed(QDialog *dialog, const QString &name)
     return nullptr;
 }
 
+// A label by the name a screen reader gives it.
 QLabel *labelNamed(QDialog *dialog, const QString &name)
 {
     for (QLabel *label : dialog->findChildren<QLabel *>()) {
@@ -416,8 +418,8 @@ void TestValueCommands::calculatorWindow()
 {
     const QString failure = runDialog(form->Button8, [](QDialog *dialog) -> QString {
         QString wrong;
-        QLabel *display = labelNamed(dialog, "Display");
-        QLabel *memory = labelNamed(dialog, "Memory");
+        QLabel *display = labelNamed(dialog, "Табло");
+        QLabel *memory = labelNamed(dialog, "Память");
         const QStringList captions{"0",  "1", "2",  "3",  "4",  "5",  "6",    "7",     "8",   "9",
                                    "±",  ",", "/",  "*",  "-",  "+",  "sqrt", "%",     "1/x", "=",
                                    "<-", "C", "MP", "MS", "MR", "MC", "OK",   "Cancel"};
@@ -466,8 +468,8 @@ QString pressKeys(QDialog *calculator, const QString &keys)
 {
     static const QHash<QString, Qt::Key> named{
         {"@Esc", Qt::Key_Escape}, {"@Enter", Qt::Key_Return}, {"@Backspace", Qt::Key_Backspace}};
-    QLabel *display = labelNamed(calculator, "Display");
-    QLabel *memory = labelNamed(calculator, "Memory");
+    QLabel *display = labelNamed(calculator, "Табло");
+    QLabel *memory = labelNamed(calculator, "Память");
     for (const QString &token : keys.split(u' ', Qt::SkipEmptyParts)) {
         QString wrong;
         if (token.startsWith(u'?')) {

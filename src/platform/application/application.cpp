@@ -3,8 +3,8 @@
 
 #include "application/errorbox.h"
 #include "application/filesizelimit.h"
-#include "application/qttranslations.h"
 #include "application/qtusersettings.h"
+#include "application/translations.h"
 #include "application/windowsystemstart.h"
 #include "controls/imageaccessible.h"
 #include "forms/form.h"
@@ -43,8 +43,8 @@ TApplication::TApplication(int &argc, char **argv)
     SuppressQtUserSettings();
     // The user's regional settings, as they are now, for the whole run.
     GetFormatSettings();
-    // Qt's dialogs and boxes in the user's language.
-    InstallQtTranslations(QLocale());
+    // Qt's dialogs and boxes, and the program's own words, in the user's language.
+    installTranslations(QLocale());
     initPictureDecoding();
     RegisterImageAccessible();
     // Only closing the main form ends the loop.

@@ -4,6 +4,7 @@
 #include "dialogs/qtdialogparts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -11,6 +12,11 @@
 #include <memory>
 
 namespace {
+
+struct ErrorBoxTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(ErrorBox)
+};
 
 // Gives the window and the control that had the focus before a box opened their focus back.
 class FocusKeeper
@@ -38,13 +44,13 @@ QString iconName(QMessageBox::Icon icon)
 {
     switch (icon) {
     case QMessageBox::Information:
-        return QStringLiteral("Information");
+        return ErrorBoxTexts::tr("Information");
     case QMessageBox::Warning:
-        return QStringLiteral("Warning");
+        return ErrorBoxTexts::tr("Warning");
     case QMessageBox::Critical:
-        return QStringLiteral("Error");
+        return ErrorBoxTexts::tr("Error");
     case QMessageBox::Question:
-        return QStringLiteral("Question");
+        return ErrorBoxTexts::tr("Question");
     case QMessageBox::NoIcon:
         break;
     }

@@ -11,7 +11,7 @@ TImage::TImage(QWidget *parent)
     , Picture(new TPicture(this))
 {
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(QStringLiteral("Рисунок"));
+    setAccessibleName(tr("Picture"));
     setAccessibleDescription(PictureDescription(*Picture));
     connect(Picture, &TPicture::changed, this, &TImage::pictureChanged);
     // A picture larger than it is drawn is decoded at the size drawn.

@@ -26,7 +26,7 @@ TMemo::TMemo(QWidget *parent)
     setWordWrap(true);
     setTabChangesFocus(true);
     setAcceptsReturns(true);
-    setAccessibleName(QStringLiteral("Текст"));
+    setAccessibleName(tr("Text"));
 }
 
 void TMemo::SetColor(TColor color)

@@ -8,6 +8,7 @@
 #include "text/textcodec.h"
 #include "text/textstore.h"
 
+#include <QCoreApplication>
 #include <memory>
 #include <new>
 
@@ -80,7 +81,9 @@ void TMemoLines::LoadFromFile(const QString &fileName)
         m_memo->setStore(builder.take());
     } catch (const std::bad_alloc &) {
         // What the load had taken is given back by now.
-        throw Exception(QStringLiteral("Not enough memory to open file \"%1\"").arg(fileName));
+        throw Exception(
+            QCoreApplication::translate("TMemoLines", "Not enough memory to open file \"%1\"")
+                .arg(fileName));
     }
 }
 

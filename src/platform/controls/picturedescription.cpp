@@ -3,31 +3,24 @@
 
 #include "graphics/picture.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
 
-// "пиксель", "пикселя" or "пикселей", as the number before it asks.
-QString pixels(int count)
+struct PictureDescriptionTexts
 {
-    const int ones = count % 10;
-    const int tens = count % 100;
-    if (ones == 1 && tens != 11)
-        return QStringLiteral("пиксель");
-    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
-        return QStringLiteral("пикселя");
-    return QStringLiteral("пикселей");
-}
+    Q_DECLARE_TR_FUNCTIONS(PictureDescription)
+};
 
 } // namespace
 
 QString PictureDescription(const TPicture &picture)
 {
     if (picture.isEmpty())
-        return QStringLiteral("Нет рисунка");
-    return QStringLiteral("%1, %2 на %3 %4")
-        .arg(QFileInfo(picture.fileName()).fileName())
-        .arg(picture.Width())
-        .arg(picture.Height())
-        .arg(pixels(picture.Height()));
+        return PictureDescriptionTexts::tr("No picture");
+    // The plural follows the height, the number said last.
+    return PictureDescriptionTexts::tr("%1, %2 by %n pixels", "file name, width by height",
+                                       picture.Height())
+        .arg(QFileInfo(picture.fileName()).fileName(), QString::number(picture.Width()));
 }

@@ -6,5 +6,5 @@
 class TPicture;
 
 // What the picture area tells assistive technologies: it is an image, and its description says
-// what it shows, "Нет рисунка" or the file's name and the picture's size in pixels.
+// what it shows: that there is no picture, or the file's name and the picture's size in pixels.
 QString PictureDescription(const TPicture &picture);

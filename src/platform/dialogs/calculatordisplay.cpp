@@ -88,7 +88,7 @@ CalculatorDisplay::CalculatorDisplay(QWidget *parent)
 {
     [[maybe_unused]] static const bool installed
         = (QAccessible::installFactory(displayAccessible), true);
-    setAccessibleName(QStringLiteral("Display"));
+    setAccessibleName(tr("Display"));
 }
 
 void CalculatorDisplay::setValueText(const QString &text)

@@ -1,6 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "calculatorkeynames.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+struct CalculatorKeyNames
+{
+    Q_DECLARE_TR_FUNCTIONS(CalculatorKeyNames)
+};
+
+} // namespace
+
 QString CalculatorKeyName(CalculatorEngine::Key key)
 {
     using Key = CalculatorEngine::Key;
@@ -8,37 +19,37 @@ QString CalculatorKeyName(CalculatorEngine::Key key)
         return QString::number(key - Key::Digit0);
     switch (key) {
     case Key::Decimal:
-        return QStringLiteral("Decimal separator");
+        return CalculatorKeyNames::tr("Decimal separator");
     case Key::Sign:
-        return QStringLiteral("Change sign");
+        return CalculatorKeyNames::tr("Change sign");
     case Key::Add:
-        return QStringLiteral("Add");
+        return CalculatorKeyNames::tr("Add");
     case Key::Subtract:
-        return QStringLiteral("Subtract");
+        return CalculatorKeyNames::tr("Subtract");
     case Key::Multiply:
-        return QStringLiteral("Multiply");
+        return CalculatorKeyNames::tr("Multiply");
     case Key::Divide:
-        return QStringLiteral("Divide");
+        return CalculatorKeyNames::tr("Divide");
     case Key::Equals:
-        return QStringLiteral("Equals");
+        return CalculatorKeyNames::tr("Equals");
     case Key::Percent:
-        return QStringLiteral("Percent");
+        return CalculatorKeyNames::tr("Percent");
     case Key::Sqrt:
-        return QStringLiteral("Square root");
+        return CalculatorKeyNames::tr("Square root");
     case Key::Reciprocal:
-        return QStringLiteral("Reciprocal");
+        return CalculatorKeyNames::tr("Reciprocal");
     case Key::Backspace:
-        return QStringLiteral("Backspace");
+        return CalculatorKeyNames::tr("Backspace");
     case Key::Clear:
-        return QStringLiteral("Clear");
+        return CalculatorKeyNames::tr("Clear");
     case Key::MemoryAdd:
-        return QStringLiteral("Memory add");
+        return CalculatorKeyNames::tr("Memory add");
     case Key::MemoryStore:
-        return QStringLiteral("Memory store");
+        return CalculatorKeyNames::tr("Memory store");
     case Key::MemoryRecall:
-        return QStringLiteral("Memory recall");
+        return CalculatorKeyNames::tr("Memory recall");
     case Key::MemoryClear:
-        return QStringLiteral("Memory clear");
+        return CalculatorKeyNames::tr("Memory clear");
     default:
         return QString();
     }

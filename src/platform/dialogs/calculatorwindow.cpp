@@ -128,7 +128,7 @@ CalculatorWindow::CalculatorWindow(const QString &title, double value, double me
     white.setColor(QPalette::WindowText, Qt::black);
     m_display->setPalette(white);
 
-    m_memoryIndicator->setAccessibleName(QStringLiteral("Memory"));
+    m_memoryIndicator->setAccessibleName(tr("Memory"));
     m_memoryIndicator->setGeometry(keyRect(0, 0, 1));
     m_memoryIndicator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_memoryIndicator->setAlignment(Qt::AlignCenter);

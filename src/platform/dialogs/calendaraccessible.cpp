@@ -6,11 +6,14 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 
 namespace {
 
 class CalendarDayGrid : public AccessibleGrid
 {
+    Q_DECLARE_TR_FUNCTIONS(CalendarDayGrid)
+
 public:
     explicit CalendarDayGrid(QAbstractItemView *view)
         : AccessibleGrid(view)
@@ -44,7 +47,7 @@ public:
         const QString date = locale.toString(day, QLocale::LongFormat);
         if (day.month() == calendar()->monthShown())
             return date;
-        return QStringLiteral("%1, соседний месяц").arg(date);
+        return tr("%1, adjacent month", "a day of the month before or after").arg(date);
     }
     QRect cellRect(int row, int column) const override
     {

@@ -48,14 +48,14 @@ CalendarWindow::CalendarWindow(const QString &title, const QDate &date, const QS
     m_calendar->setCurrentPage(m_calendar->selectedDate().year(),
                                m_calendar->selectedDate().month());
     // Names for the controls of the calendar's title that show only an arrow or a number.
-    const std::pair<const QtDialogPart &, const char16_t *> unnamed[] = {
-        {QtDialogParts::calendarPreviousMonth, u"Предыдущий месяц"},
-        {QtDialogParts::calendarNextMonth, u"Следующий месяц"},
-        {QtDialogParts::calendarYearEdit, u"Год"},
+    const std::pair<const QtDialogPart &, QString> unnamed[] = {
+        {QtDialogParts::calendarPreviousMonth, tr("Previous month")},
+        {QtDialogParts::calendarNextMonth, tr("Next month")},
+        {QtDialogParts::calendarYearEdit, tr("Year")},
     };
     for (const auto &[part, name] : unnamed) {
         if (auto *control = findQtDialogPart<QWidget>(m_calendar, part))
-            control->setAccessibleName(QString::fromUtf16(name));
+            control->setAccessibleName(name);
     }
     const QSize calendarSize = m_calendar->sizeHint();
     m_calendar->setGeometry(0, 0, calendarSize.width(), calendarSize.height());

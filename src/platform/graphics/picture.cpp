@@ -7,6 +7,7 @@
 #include "sysutils/safefile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageWriter>
 
 #include <new>
@@ -77,7 +78,8 @@ QByteArray TPicture::encodedFor(const QString &extension) const
     try {
         whole = wholeImage();
     } catch (const std::bad_alloc &) {
-        throw Exception(QStringLiteral("Not enough memory to convert the picture to %1")
+        throw Exception(QCoreApplication::translate(
+                            "TPicture", "Not enough memory to convert the picture to %1")
                             .arg(target->description));
     }
     QByteArray data;
@@ -85,7 +87,8 @@ QByteArray TPicture::encodedFor(const QString &extension) const
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, target->writerCodec(extension));
     if (!writer.write(whole))
-        throw EInvalidGraphicOperation(QStringLiteral("Cannot convert the picture to %1: %2")
-                                           .arg(target->description, writer.errorString()));
+        throw EInvalidGraphicOperation(
+            QCoreApplication::translate("TPicture", "Cannot convert the picture to %1: %2")
+                .arg(target->description, writer.errorString()));
     return data;
 }

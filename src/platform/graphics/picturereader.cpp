@@ -7,6 +7,7 @@
 #include "sysutils/memoryavailable.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QThreadPool>
 
@@ -26,16 +27,19 @@ QByteArray readWhole(FileReader &file)
 {
     const qint64 size = file.reportedSize();
     if (size > MaxPictureFileSize)
-        throw EInvalidGraphic(QStringLiteral("The file is too large to be a picture: %1 bytes "
-                                             "(at most %2)")
-                                  .arg(size)
-                                  .arg(MaxPictureFileSize));
+        throw EInvalidGraphic(
+            QCoreApplication::translate("PictureReader",
+                                        "The file is too large to be a picture: %1 bytes (at most "
+                                        "%2)")
+                .arg(size)
+                .arg(MaxPictureFileSize));
     // As it was when it was opened; one that reports no size is read to its end.
     std::optional<QByteArray> data = ReadToEnd(file, MaxPictureFileSize);
     if (!data)
-        throw EInvalidGraphic(QStringLiteral("The file is too large to be a picture: more than %1 "
-                                             "bytes")
-                                  .arg(MaxPictureFileSize));
+        throw EInvalidGraphic(
+            QCoreApplication::translate("PictureReader",
+                                        "The file is too large to be a picture: more than %1 bytes")
+                .arg(MaxPictureFileSize));
     return *std::move(data);
 }
 
@@ -46,14 +50,16 @@ void checkClaimedSize(QSize size, QSize coded, qint64 fileBytes)
     const qint64 pixels = qint64(size.width()) * size.height();
     const qint64 codedPixels = qint64(coded.width()) * coded.height();
     if (pixels > MaxPicturePixels)
-        throw EInvalidGraphic(QStringLiteral("The picture is too large to load: %1 x %2 pixels "
-                                             "(at most %3 megapixels)")
+        throw EInvalidGraphic(QCoreApplication::translate("PictureReader",
+                                                          "The picture is too large to load: %1 x "
+                                                          "%2 pixels (at most %3 megapixels)")
                                   .arg(size.width())
                                   .arg(size.height())
                                   .arg(MaxPicturePixels / 1'000'000));
     if (codedPixels > bombCheckFloor && codedPixels > fileBytes * maxPixelsPerFileByte)
-        throw EInvalidGraphic(QStringLiteral("The picture file is damaged: %1 bytes cannot hold "
-                                             "a picture of %2 x %3 pixels")
+        throw EInvalidGraphic(QCoreApplication::translate("PictureReader",
+                                                          "The picture file is damaged: %1 bytes "
+                                                          "cannot hold a picture of %2 x %3 pixels")
                                   .arg(fileBytes)
                                   .arg(coded.width())
                                   .arg(coded.height()));
@@ -177,7 +183,8 @@ void decode(LoadedPicture &picture, const PictureDecodeSize &decodeSize)
     if (decoded.isValid())
         checkClaimedSize(decoded, coded.isValid() ? coded : decoded, picture.data.size());
     if (format.isComplete && !format.isComplete(picture.data))
-        reject(QStringLiteral("The picture file is incomplete or damaged"));
+        reject(QCoreApplication::translate("PictureReader",
+                                           "The picture file is incomplete or damaged"));
 
     const QSize target = decodeSize && claimed.isValid() ? decodeSize(claimed) : QSize();
     const bool codecScales = isReduction(claimed, target) && codecScalesSoundly(reader);

@@ -3,6 +3,8 @@
 
 #include "sysutils/exceptions.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr qsizetype maxLength = 255;
@@ -85,6 +87,7 @@ QString DateToStr(TDateTime date, const TFormatSettings &settings)
 {
     const QDate day = DateTimeToQDate(date);
     if (!day.isValid())
-        throw Exception(QStringLiteral("%1 is not a valid date").arg(date));
+        throw Exception(
+            QCoreApplication::translate("DateToStr", "%1 is not a valid date").arg(date));
     return FormatDateText(settings.ShortDateFormat, day, settings);
 }

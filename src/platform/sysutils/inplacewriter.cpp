@@ -5,6 +5,7 @@
 #include "sysutils/savecalls.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -99,8 +100,9 @@ void InPlaceWriter::fail()
     if (back)
         throw EWriteError();
     // The user has to know where the old content is now.
-    throw EWriteError(QStringLiteral("Stream write error; the old content of \"%1\" could not be "
-                                     "put back and is kept in \"%2\"")
+    throw EWriteError(QCoreApplication::translate("InPlaceWriter",
+                                                  "Stream write error; the old content of \"%1\" "
+                                                  "could not be put back and is kept in \"%2\"")
                           .arg(m_fileName, QDir::toNativeSeparators(copyPath)));
 }
 
