@@ -577,7 +577,10 @@ void TestTextArea::accessibility()
     QCOMPARE(accessible->text(QAccessible::Name), QString("Текст"));
     QAccessibleTextInterface *text = accessible->textInterface();
     QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
-    QVERIFY(text && editable && accessible->valueInterface());
+    QVERIFY(text && editable);
+    // As in Qt's own editors, a text is no value: nothing a screen reader sets or steps could take
+    // its place.
+    QVERIFY(!accessible->valueInterface());
     QCOMPARE(text->characterCount(), 17);
     QCOMPARE(text->text(0, 17), QString("first line\nsecond"));
     QCOMPARE(text->cursorPosition(), 17);

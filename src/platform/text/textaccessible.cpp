@@ -47,8 +47,7 @@ private:
 
 class AccessibleTextArea : public QAccessibleWidget,
                            public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface,
-                           public QAccessibleValueInterface
+                           public QAccessibleEditableTextInterface
 {
 public:
     explicit AccessibleTextArea(TextArea *area)
@@ -65,8 +64,6 @@ public:
             return static_cast<QAccessibleTextInterface *>(this);
         case QAccessible::EditableTextInterface:
             return static_cast<QAccessibleEditableTextInterface *>(this);
-        case QAccessible::ValueInterface:
-            return static_cast<QAccessibleValueInterface *>(this);
         default:
             return QAccessibleWidget::interface_cast(type);
         }
@@ -177,17 +174,6 @@ public:
         if (!area()->isReadOnly())
             area()->replaceText(startOffset, endOffset, text);
     }
-
-    // Value: the whole text.
-    QVariant currentValue() const override { return text(QAccessible::Value); }
-    void setCurrentValue(const QVariant &value) override
-    {
-        if (!area()->isReadOnly())
-            area()->replaceText(0, store().size(), value.toString());
-    }
-    QVariant maximumValue() const override { return {}; }
-    QVariant minimumValue() const override { return {}; }
-    QVariant minimumStepSize() const override { return {}; }
 };
 
 QAccessibleInterface *createAccessible(const QString &, QObject *object)
