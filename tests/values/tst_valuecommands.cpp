@@ -5,15 +5,18 @@
 #include "unit1.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <memory>
 
 // "Добавить дату" and "Показать калькулятор" driven through the main form as a Russian user
@@ -39,6 +42,8 @@ private slots:
     void appendDropsSelectionAndUndo();
 
     void calculatorWindow();
+    void calculatorPicturesStandOut_data();
+    void calculatorPicturesStandOut();
     void calculatorRuns_data();
     void calculatorRuns();
 
@@ -456,6 +461,126 @@ void TestValueCommands::calculatorWindow()
     });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(memoText(), QString());
+}
+
+namespace {
+
+// The contrast of two colours as WCAG 2 measures it, from 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        const double channels[] = {c.redF(), c.greenF(), c.blueF()};
+        for (int i = 0; i < 3; ++i) {
+            const double v = channels[i];
+            sum += weights[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Breeze Dark's colours, as Qt's KDE theme reads them from kdeglobals.
+QPalette breezeDark()
+{
+    QPalette dark(QColor(0x31, 0x36, 0x3b), QColor(0x2a, 0x2e, 0x32));
+    const QColor text(0xfc, 0xfc, 0xfc);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::BrightText})
+        dark.setColor(role, text);
+    dark.setColor(QPalette::Base, QColor(0x1b, 0x1e, 0x20));
+    return dark;
+}
+
+// How a key's picture stands out as drawn: its ink is the pixel that differs most from the key
+// drawn without it, and it must stand out from every colour the key has beneath the picture.
+// Gives the key's name and the failure, or an empty text.
+QString pictureStandsOut(QPushButton *key)
+{
+    const QImage drawn = key->grab().toImage();
+    const QIcon picture = key->icon();
+    key->setIcon(QIcon());
+    const QImage bare = key->grab().toImage();
+    key->setIcon(picture);
+    QRect square(QPoint(), key->iconSize());
+    square.moveCenter(drawn.rect().center());
+    QColor ink;
+    double farthest = 0;
+    QList<QColor> beneath;
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+        for (int x = square.left(); x <= square.right(); ++x) {
+            beneath << bare.pixelColor(x, y);
+            if (const double c = contrastRatio(drawn.pixelColor(x, y), beneath.last());
+                c > farthest) {
+                farthest = c;
+                ink = drawn.pixelColor(x, y);
+            }
+        }
+    }
+    QColor background = beneath.first();
+    for (const QColor &color : beneath) {
+        if (contrastRatio(ink, color) < contrastRatio(ink, background))
+            background = color;
+    }
+    const QString name = key->accessibleName();
+    const double ratio = contrastRatio(ink, background);
+    if (ratio < 4.5) {
+        return QStringLiteral("%1: %2 on %3, %4:1")
+            .arg(name, ink.name(), background.name())
+            .arg(ratio, 0, 'f', 2);
+    }
+    // Cancel's cross stays red, OK's tick green, lightened or darkened as need be.
+    const int hue = ink.hslHue();
+    const bool red = hue >= 0 && (hue < 15 || hue > 345) && ink.hslSaturationF() > 0.5;
+    const bool green = hue > 105 && hue < 135 && ink.hslSaturationF() > 0.5;
+    if ((name == u"Cancel" && !red) || (name == u"OK" && !green))
+        return QStringLiteral("%1: not its colour but %2").arg(name, ink.name());
+    return {};
+}
+
+} // namespace
+
+void TestValueCommands::calculatorPicturesStandOut_data()
+{
+    QTest::addColumn<QPalette>("opened");
+    QTest::addColumn<QPalette>("shown");
+
+    const QPalette light = QApplication::style()->standardPalette();
+    QTest::newRow("light") << light << light;
+    QTest::newRow("Breeze Dark") << breezeDark() << breezeDark();
+    QTest::newRow("the theme turns dark while it is open") << light << breezeDark();
+    QTest::newRow("and light again") << breezeDark() << light;
+}
+
+// The keys that show a picture (±, *, -, +, OK and Cancel) are as readable as captions on light
+// themes and dark ones.
+void TestValueCommands::calculatorPicturesStandOut()
+{
+    QFETCH(QPalette, opened);
+    QFETCH(QPalette, shown);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(opened);
+    const QString failure = runDialog(form->Button8, [&shown](QDialog *dialog) -> QString {
+        QApplication::setPalette(shown);
+        QStringList wrong;
+        int pictured = 0;
+        for (QPushButton *key : dialog->findChildren<QPushButton *>()) {
+            if (key->icon().isNull())
+                continue;
+            ++pictured;
+            if (const QString failed = pictureStandsOut(key); !failed.isEmpty())
+                wrong << failed;
+        }
+        if (pictured != 6)
+            wrong << QStringLiteral("%1 keys with pictures").arg(pictured);
+        dialog->reject();
+        return wrong.join(u'\n');
+    });
+    QApplication::setPalette(before);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 namespace {

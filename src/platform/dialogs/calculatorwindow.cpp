@@ -6,10 +6,14 @@
 #include "dialogs/calculatorkeynames.h"
 #include "dialogs/calculatorpictures.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -100,6 +104,30 @@ std::optional<CalculatorEngine::Key> keyForCharacter(QChar c, QChar decimalSepar
     }
 }
 
+// The colours the style fills `key` with where its picture goes, which may differ from the
+// palette's (Fusion lightens its keys and shades them from top to bottom).
+QList<QColor> drawnKeyColors(QPushButton *key, const QPalette &palette)
+{
+    QStyleOptionButton option;
+    option.initFrom(key);
+    option.palette = palette;
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    QImage drawn(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(palette.color(QPalette::Window));
+    QPainter painter(&drawn);
+    key->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, key);
+    painter.end();
+    QRect under(QPoint(), key->iconSize());
+    under.moveCenter(drawn.rect().center());
+    QList<QColor> colors;
+    for (int y = under.top(); y <= under.bottom(); ++y) {
+        const QColor color = drawn.pixelColor(under.center().x(), y);
+        if (!colors.contains(color))
+            colors.append(color);
+    }
+    return colors;
+}
+
 } // namespace
 
 CalculatorWindow::CalculatorWindow(const QString &title, double value, double memory,
@@ -146,7 +174,7 @@ void CalculatorWindow::addKeys()
             = addKey(caption, CalculatorKeyName(place.key), place.row, place.column, place.span);
         if (place.picture) {
             key->setText(QString());
-            key->setIcon(CalculatorKeyPicture(*place.picture));
+            m_pictured.emplace_back(key, *place.picture);
         }
         connect(key, &QPushButton::clicked, this, [this, k = place.key] { press(k); });
         if (place.key == Key::Equals)
@@ -154,13 +182,22 @@ void CalculatorWindow::addKeys()
     }
     QPushButton *ok = addKey(QStringLiteral("OK"), QStringLiteral("OK"), 0, 4);
     ok->setText(QString());
-    ok->setIcon(CalculatorKeyPicture(CalculatorPicture::Ok));
+    m_pictured.emplace_back(ok, CalculatorPicture::Ok);
     connect(ok, &QPushButton::clicked, this, &CalculatorWindow::ok);
     QPushButton *cancel = addKey(QStringLiteral("Cancel"), QStringLiteral("Cancel"), 0, 5);
     cancel->setText(QString());
-    cancel->setIcon(CalculatorKeyPicture(CalculatorPicture::Cancel));
+    m_pictured.emplace_back(cancel, CalculatorPicture::Cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     orderTabsByPlace();
+    drawKeyPictures();
+}
+
+// The window's palette, not the keys': while a new one spreads to the children, a key may still
+// have the old one.
+void CalculatorWindow::drawKeyPictures()
+{
+    for (const auto &[key, picture] : m_pictured)
+        key->setIcon(CalculatorKeyPicture(picture, palette(), drawnKeyColors(key, palette())));
 }
 
 // A key that shows `caption` and that screen readers call `name`. Keys take the focus but leave
@@ -210,6 +247,14 @@ void CalculatorWindow::refresh()
             m_announcement->announce(shown);
     }
     m_memoryIndicator->setText(m_engine.memory() != 0 ? QStringLiteral("M") : QString());
+}
+
+// A theme that changes while the window is open changes the pictures' colours with the captions'.
+void CalculatorWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        drawKeyPictures();
 }
 
 void CalculatorWindow::keyPressEvent(QKeyEvent *event)

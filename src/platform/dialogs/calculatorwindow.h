@@ -2,8 +2,11 @@
 #pragma once
 
 #include "dialogs/calculatorengine.h"
+#include "dialogs/calculatorpictures.h"
 
 #include <QDialog>
+#include <utility>
+#include <vector>
 
 class CalculatorAnnouncement;
 class CalculatorDisplay;
@@ -31,12 +34,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void addKeys();
     QPushButton *addKey(const QString &caption, const QString &name, int row, int column,
                         int span = 1);
     void orderTabsByPlace();
+    void drawKeyPictures();
     void press(CalculatorEngine::Key key);
     void ok();
     void refresh();
@@ -46,5 +51,7 @@ private:
     QLabel *m_memoryIndicator;
     CalculatorAnnouncement *m_announcement;
     QPushButton *m_equalsKey = nullptr;
+    // The keys that show a picture in place of a caption, drawn in the colours of the palette.
+    std::vector<std::pair<QPushButton *, CalculatorPicture>> m_pictured;
     double m_value = 0;
 };
