@@ -256,7 +256,8 @@ void TestTranslations::qtDialogs()
     const QString font = missing(fontTexts, textsOpenedBy(form->Button6));
     QVERIFY2(font.isEmpty(), qPrintable(font));
 
-    // The program's own texts stay as they are: the calendar's buttons, the message box's.
+    // The texts of the form and its components stay as they are: the calendar's buttons, the
+    // message box's.
     const QString calendar
         = missing({"&ОК", "Отмена", "Select a date"}, textsOpenedBy(form->Button7));
     QVERIFY2(calendar.isEmpty(), qPrintable(calendar));
