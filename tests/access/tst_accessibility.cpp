@@ -502,20 +502,44 @@ void TestAccessibility::calendarControls()
 void TestAccessibility::calendarDays()
 {
     auto found = std::make_shared<QStringList>();
-    inDialog(form->Button7, [found](QWidget *window) {
+    auto shape = std::make_shared<QStringList>();
+    inDialog(form->Button7, [found, shape](QWidget *window) {
         const QList<QAccessibleInterface *> tables = findTables(accessible(window));
         QAccessibleTableInterface *table
             = tables.size() == 1 ? tables[0]->tableInterface() : nullptr;
-        if (!table || table->rowCount() != 7 || table->columnCount() != 7) {
+        if (!table || table->rowCount() != 6 || table->columnCount() != 7) {
             found->append(QStringLiteral("%1 tables of cells").arg(tables.size()));
             return;
         }
         *found << tables[0]->text(QAccessible::Name);
-        // The row of day names, then six weeks, row by row.
-        for (int row = 0; row < 7; ++row) {
+        // The day names head the columns; six weeks follow, row by row.
+        for (int column = 0; column < 7; ++column) {
+            const QList<QAccessibleInterface *> heads
+                = table->cellAt(0, column)->tableCellInterface()->columnHeaderCells();
+            *found << (heads.size() == 1 && heads[0]->role() == QAccessible::ColumnHeader
+                           ? heads[0]->text(QAccessible::Name)
+                           : QStringLiteral("no header"));
+        }
+        for (int row = 0; row < 6; ++row) {
             for (int column = 0; column < 7; ++column)
                 *found << table->cellAt(row, column)->text(QAccessible::Name);
         }
+        // What a screen reader walks: the headers and the days, each shown, named and found again
+        // by its number, which gives a day's row and column as Qt's bridge tells them.
+        int heads = 0;
+        int days = 0;
+        for (int i = 0; i < tables[0]->childCount(); ++i) {
+            QAccessibleInterface *cell = tables[0]->child(i);
+            if (cell->state().invisible || cell->text(QAccessible::Name).isEmpty()
+                || cell->parent() != tables[0] || tables[0]->indexOfChild(cell) != i)
+                *shape << QStringLiteral("child %1 hidden, nameless or lost").arg(i);
+            else if (cell->role() == QAccessible::ColumnHeader)
+                ++heads;
+            else if (QAccessibleTableCellInterface *day = cell->tableCellInterface();
+                     day && table->cellAt(day->rowIndex(), day->columnIndex()) == cell)
+                ++days;
+        }
+        *shape << QStringLiteral("%1 headers, %2 days").arg(heads).arg(days);
         const QList<QAccessibleInterface *> selected = table->selectedCells();
         *found << (selected.size() == 1 ? selected[0]->text(QAccessible::Name) : "no one day");
         // Moving by keyboard moves the focus to the next day; turning the page renames the grid.
@@ -526,6 +550,7 @@ void TestAccessibility::calendarDays()
         *found << lastEventText(QAccessible::NameChanged, grid);
     });
     QVERIFY2(found->size() == 1 + 49 + 3, qPrintable(found->join(u'|')));
+    QCOMPARE(*shape, QStringList{"7 headers, 42 days"});
 
     const QLocale locale;
     const auto dayName = [&locale](const QDate &day) {

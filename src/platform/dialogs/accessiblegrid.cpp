@@ -5,7 +5,9 @@
 
 namespace {
 
-// One cell of the grid, or a hidden filler where the grid's numbering has no cell.
+constexpr int headers = -1; // the row of a column's header
+
+// A cell of the grid, or the header of a column (in the row `headers`).
 class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface
 {
 public:
@@ -15,14 +17,17 @@ public:
         , m_column(column)
     {}
 
-    bool isFiller() const { return m_row < 0 || m_column < 0; }
+    bool isHeader() const { return m_row == headers; }
 
     bool isValid() const override
     {
-        return m_grid->isValid() && m_row < m_grid->rowCount() && m_column < m_grid->columnCount();
+        return m_grid->isValid() && m_row < m_grid->rowCount() && m_column < m_grid->columnCount()
+            && (!isHeader() || m_grid->hasColumnHeaders());
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_grid->window(); }
+    void setText(QAccessible::Text, const QString &) override {}
+
     QAccessibleInterface *focusChild() const override { return nullptr; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessibleInterface *parent() const override { return m_grid; }
@@ -31,40 +36,37 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || isFiller() || !isValid())
+        if (t != QAccessible::Name || !isValid())
             return {};
-        return m_grid->cellName(m_row, m_column);
+        return isHeader() ? m_grid->columnHeaderName(m_column) : m_grid->cellName(m_row, m_column);
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        return isFiller() || !isValid() ? QRect() : m_grid->cellRect(m_row, m_column);
+        if (!isValid())
+            return {};
+        return isHeader() ? m_grid->columnHeaderRect(m_column) : m_grid->cellRect(m_row, m_column);
     }
     QAccessible::Role role() const override
     {
-        if (isFiller())
-            return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::RowHeader;
-        return m_grid->cellRole(m_row, m_column);
+        return isHeader() ? QAccessible::ColumnHeader : QAccessible::Cell;
     }
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        if (isFiller() || !isValid()) {
-            s.invisible = true;
-            return s;
-        }
         const QAccessible::State grid = m_grid->state();
-        s.invisible = grid.invisible;
+        s.invisible = grid.invisible || !isValid();
         s.offscreen = grid.offscreen;
         s.disabled = grid.disabled;
+        if (isHeader() || s.invisible)
+            return s;
         s.selectable = s.focusable = true;
-        s.selected = m_grid->isCellSelected(m_row, m_column);
-        s.focused = grid.focused && m_grid->isCellCurrent(m_row, m_column);
+        s.selected = isSelected();
+        s.focused = m_grid->state().focused && m_grid->isCellCurrent(m_row, m_column);
         return s;
     }
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TableCellInterface && !isFiller())
+        if (type == QAccessible::TableCellInterface && !isHeader())
             return static_cast<QAccessibleTableCellInterface *>(this);
         return nullptr;
     }
@@ -73,7 +75,9 @@ public:
     bool isSelected() const override { return m_grid->isCellSelected(m_row, m_column); }
     QList<QAccessibleInterface *> columnHeaderCells() const override
     {
-        return m_grid->columnHeaders(m_row, m_column);
+        if (!m_grid->hasColumnHeaders())
+            return {};
+        return {m_grid->part(headers, m_column)};
     }
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return m_column; }
@@ -96,34 +100,63 @@ AccessibleGrid::AccessibleGrid(QWidget *widget)
 
 AccessibleGrid::~AccessibleGrid()
 {
-    for (const QAccessible::Id id : std::as_const(m_children))
+    for (const QAccessible::Id id : std::as_const(m_parts))
         QAccessible::deleteAccessibleInterface(id);
 }
 
-QAccessible::Role AccessibleGrid::cellRole(int, int) const
+bool AccessibleGrid::hasColumnHeaders() const
 {
-    return QAccessible::Cell;
+    return false;
 }
 
-QList<QAccessibleInterface *> AccessibleGrid::columnHeaders(int, int) const
+QString AccessibleGrid::columnHeaderName(int) const
 {
     return {};
 }
 
-int AccessibleGrid::childIndex(int row, int column) const
+QRect AccessibleGrid::columnHeaderRect(int) const
+{
+    return {};
+}
+
+int AccessibleGrid::eventChild(int row, int column) const
 {
     return row * columnCount() + column;
 }
 
-std::pair<int, int> AccessibleGrid::cellOfChild(int index) const
+QAccessibleInterface *AccessibleGrid::part(int row, int column) const
 {
-    const int columns = std::max(1, columnCount());
-    return {index / columns, index % columns};
+    if (const auto id = m_parts.constFind({row, column}); id != m_parts.cend())
+        return QAccessible::accessibleInterface(*id);
+    auto *made = new GridCell(this, row, column);
+    m_parts.insert({row, column}, QAccessible::registerAccessibleInterface(made));
+    return made;
 }
 
-int AccessibleGrid::slotCount() const
+QList<std::pair<int, int>> AccessibleGrid::childPlaces() const
 {
-    return rowCount() * columnCount();
+    const int columns = columnCount();
+    QList<std::pair<int, int>> places(childCount(), {headers, -1});
+    QList<std::pair<int, int>> unplaced;
+    if (hasColumnHeaders()) {
+        for (int column = 0; column < columns; ++column)
+            unplaced.append({headers, column});
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int number = eventChild(row, column);
+            if (number >= 0 && number < places.size() && places[number].second < 0)
+                places[number] = {row, column};
+            else
+                unplaced.append({row, column});
+        }
+    }
+    auto next = unplaced.cbegin();
+    for (auto &place : places) {
+        if (place.second < 0)
+            place = *next++;
+    }
+    return places;
 }
 
 void *AccessibleGrid::interface_cast(QAccessible::InterfaceType type)
@@ -140,40 +173,43 @@ QString AccessibleGrid::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
+int AccessibleGrid::childCount() const
+{
+    return (hasColumnHeaders() ? 1 + rowCount() : rowCount()) * columnCount();
+}
+
 QAccessibleInterface *AccessibleGrid::child(int index) const
 {
-    if (index < 0 || index >= slotCount())
+    if (index < 0)
         return nullptr;
-    const auto [row, column] = cellOfChild(index);
-    if (const auto id = m_children.constFind(index); id != m_children.cend()) {
-        // A grid that gained or lost a row or column (the calendar's week numbers, say) renumbers
-        // its cells: a number keeps its cell only while that is the same cell.
-        auto *cell = static_cast<GridCell *>(QAccessible::accessibleInterface(*id));
-        if (cell->rowIndex() == row && cell->columnIndex() == column)
-            return cell;
-        QAccessible::deleteAccessibleInterface(*id);
+    if (index < childCount()) {
+        const auto [row, column] = childPlaces().at(index);
+        return part(row, column);
     }
-    auto *cell = new GridCell(this, row, column);
-    m_children.insert(index, QAccessible::registerAccessibleInterface(cell));
-    return cell;
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            if (eventChild(row, column) == index)
+                return cellAt(row, column);
+        }
+    }
+    return nullptr;
 }
 
 int AccessibleGrid::indexOfChild(const QAccessibleInterface *child) const
 {
-    for (auto it = m_children.cbegin(); it != m_children.cend(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
+    const QList<std::pair<int, int>> places = childPlaces();
+    for (qsizetype index = 0; index < places.size(); ++index) {
+        if (part(places[index].first, places[index].second) == child)
+            return int(index);
     }
     return -1;
 }
 
 QAccessibleInterface *AccessibleGrid::childAt(int x, int y) const
 {
-    for (int row = 0; row < rowCount(); ++row) {
-        for (int column = 0; column < columnCount(); ++column) {
-            if (cellRect(row, column).contains(x, y))
-                return cellAt(row, column);
-        }
+    for (const auto &[row, column] : childPlaces()) {
+        if (QAccessibleInterface *cell = part(row, column); cell->rect().contains(x, y))
+            return cell;
     }
     return nullptr;
 }
@@ -195,7 +231,7 @@ QAccessibleInterface *AccessibleGrid::cellAt(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return nullptr;
-    return child(childIndex(row, column));
+    return part(row, column);
 }
 
 QList<QAccessibleInterface *> AccessibleGrid::selectedCells() const

@@ -7,9 +7,14 @@
 #include <utility>
 
 // A grid of cells that one widget draws, as a screen reader's table: the widget is the table, each
-// cell a child of it that a subclass names and places. Children are numbered row by row unless
-// the subclass numbers them as its widget's own events do; numbers that are no cell hold hidden
-// fillers.
+// cell and each column header a child of it that a subclass names and places. Only what the grid
+// shows is there: no filler for a place without a cell.
+//
+// Screen readers find a cell's row and column by its number among the children, and the widget's
+// own focus and selection events name a cell by a number of the widget's choosing. So a cell
+// whose event number lies among the children's numbers has that number; the others, the headers
+// first, fill the numbers left over in reading order, and an event number beyond the children
+// still names its cell.
 class AccessibleGrid : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
@@ -22,19 +27,18 @@ public:
     virtual QRect cellRect(int row, int column) const = 0;
     virtual bool isCellSelected(int row, int column) const = 0;
     virtual bool isCellCurrent(int row, int column) const = 0;
-    virtual QAccessible::Role cellRole(int row, int column) const;
-    // The cells that head a cell's column: none unless the subclass has some.
-    virtual QList<QAccessibleInterface *> columnHeaders(int row, int column) const;
-    // How children are numbered: the number of cell (row, column), the cell of a number (-1, -1
-    // for a filler) and how many numbers there are.
-    virtual int childIndex(int row, int column) const;
-    virtual std::pair<int, int> cellOfChild(int index) const;
-    virtual int slotCount() const;
+    // The cells that head the columns, shown above the first row, if the grid has them.
+    virtual bool hasColumnHeaders() const;
+    virtual QString columnHeaderName(int column) const;
+    virtual QRect columnHeaderRect(int column) const;
+    // The number the widget's own events give the cell at (row, column): by default its place
+    // counted row by row.
+    virtual int eventChild(int row, int column) const;
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::Role role() const override { return QAccessible::Table; }
     QString text(QAccessible::Text t) const override;
-    int childCount() const override { return slotCount(); }
+    int childCount() const override;
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
@@ -61,6 +65,13 @@ public:
     // Cells stand for places in the grid, not for what they show: a change keeps them.
     void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
+    // The accessible objects of the grid, made once each: the cell at (row, column) or a column's
+    // header (row -1).
+    QAccessibleInterface *part(int row, int column) const;
+
 private:
-    mutable QHash<int, QAccessible::Id> m_children;
+    // The cell or header (row -1) of each child number.
+    QList<std::pair<int, int>> childPlaces() const;
+
+    mutable QHash<std::pair<int, int>, QAccessible::Id> m_parts;
 };

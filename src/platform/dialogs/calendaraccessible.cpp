@@ -30,30 +30,21 @@ public:
         return calendar()->locale().standaloneMonthName(calendar()->monthShown()) + u' '
             + QString::number(calendar()->yearShown());
     }
-    int rowCount() const override { return view()->model()->rowCount(); }
-    int columnCount() const override { return view()->model()->columnCount(); }
+    // The weeks and the days of the week; the day names above them are the columns' headers.
+    int rowCount() const override { return view()->model()->rowCount() - firstDayRow(); }
+    int columnCount() const override { return view()->model()->columnCount() - firstDayColumn(); }
 
     QString cellName(int row, int column) const override
     {
-        const QLocale locale = calendar()->locale();
-        if (row < firstDayRow()) {
-            const int dayOfWeek
-                = (calendar()->firstDayOfWeek() - 1 + column - firstDayColumn()) % 7;
-            return locale.dayName(dayOfWeek + 1, QLocale::LongFormat);
-        }
         const QDate day = dateAt(row, column);
         if (!day.isValid())
             return index(row, column).data().toString();
-        const QString date = locale.toString(day, QLocale::LongFormat);
+        const QString date = calendar()->locale().toString(day, QLocale::LongFormat);
         if (day.month() == calendar()->monthShown())
             return date;
         return tr("%1, adjacent month", "a day of the month before or after").arg(date);
     }
-    QRect cellRect(int row, int column) const override
-    {
-        const QRect local = view()->visualRect(index(row, column));
-        return QRect(view()->viewport()->mapToGlobal(local.topLeft()), local.size());
-    }
+    QRect cellRect(int row, int column) const override { return globalRect(index(row, column)); }
     bool isCellSelected(int row, int column) const override
     {
         return view()->selectionModel()->isSelected(index(row, column));
@@ -62,36 +53,40 @@ public:
     {
         return view()->currentIndex() == index(row, column);
     }
-    QAccessible::Role cellRole(int row, int column) const override
+
+    bool hasColumnHeaders() const override { return firstDayRow() > 0; }
+    QString columnHeaderName(int column) const override
     {
-        if (row < firstDayRow())
-            return QAccessible::ColumnHeader;
-        if (column < firstDayColumn())
-            return QAccessible::RowHeader;
-        return QAccessible::Cell;
+        const int dayOfWeek = (calendar()->firstDayOfWeek() - 1 + column) % 7;
+        return calendar()->locale().dayName(dayOfWeek + 1, QLocale::LongFormat);
     }
-    QList<QAccessibleInterface *> columnHeaders(int row, int column) const override
+    QRect columnHeaderRect(int column) const override
     {
-        if (row < firstDayRow())
-            return {};
-        return {cellAt(0, column)};
+        return globalRect(view()->model()->index(0, column + firstDayColumn()));
     }
 
-    // Numbered as the grid's own focus and selection events number them: row by row, with the
-    // grid's hidden header views before each row and above the first.
-    int childIndex(int row, int column) const override
+    // The view numbers the cells of its focus and selection events as Qt's tables number their
+    // children: row by row, with a place for its hidden header views before each row and above
+    // the first.
+    int eventChild(int row, int column) const override
     {
-        return (row + 1) * (columnCount() + 1) + column + 1;
+        return (row + firstDayRow() + 1) * (view()->model()->columnCount() + 1) + column
+            + firstDayColumn() + 1;
     }
-    std::pair<int, int> cellOfChild(int index) const override
-    {
-        return {index / (columnCount() + 1) - 1, index % (columnCount() + 1) - 1};
-    }
-    int slotCount() const override { return (rowCount() + 1) * (columnCount() + 1); }
 
 private:
-    QModelIndex index(int row, int column) const { return view()->model()->index(row, column); }
-    // The day names above the days and the week numbers before them, where shown.
+    // The model's index of the day at (row, column).
+    QModelIndex index(int row, int column) const
+    {
+        return view()->model()->index(row + firstDayRow(), column + firstDayColumn());
+    }
+    QRect globalRect(const QModelIndex &index) const
+    {
+        const QRect local = view()->visualRect(index);
+        return QRect(view()->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    // The day names above the days and the week numbers before them, where shown: the window
+    // shows no week numbers, and the grid leaves them out.
     int firstDayRow() const
     {
         return calendar()->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
@@ -104,13 +99,11 @@ private:
     // of the month shown or a day of the month before.
     QDate dateAt(int row, int column) const
     {
-        if (row < firstDayRow() || column < firstDayColumn())
-            return {};
         const QDate shown(calendar()->yearShown(), calendar()->monthShown(), 1);
-        const int firstDay = index(firstDayRow(), firstDayColumn()).data().toInt();
+        const int firstDay = index(0, 0).data().toInt();
         const QDate before = shown.addMonths(-1);
         const QDate first = firstDay == 1 ? shown : QDate(before.year(), before.month(), firstDay);
-        return first.addDays(7 * (row - firstDayRow()) + column - firstDayColumn());
+        return first.addDays(7 * row + column);
     }
 };
 

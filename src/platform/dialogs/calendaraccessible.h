@@ -3,10 +3,10 @@
 
 class QCalendarWidget;
 
-// Screen readers read a calendar's day grid as a table named after the month it shows: each day
-// by its full date in the calendar's locale, saying whether it lies in a neighbouring month, under
-// the row of day names that heads the columns. Installed once for the program, before the first
-// calendar is built.
+// Screen readers read a calendar's day grid as a table named after the month it shows: a row for
+// each week, each day by its full date in the calendar's locale, saying whether it lies in a
+// neighbouring month, in a column headed by its day's name. Installed once for the program,
+// before the first calendar is built.
 void InstallCalendarAccessibility();
 
 // Tells screen readers that `calendar` turned to another month, which renames its grid.
