@@ -9,7 +9,8 @@
 // for the test to kill it there: "write" at its first write of the file's bytes, "sync" when it
 // waits for all of them to reach the disk, before the new file takes the old one's place. With
 // SAVECHILD_FAIL_AFTER=BYTES set, every write of file bytes fails with an input/output error once
-// BYTES of them are written, as on a disk that gives out.
+// BYTES of them are written, as on a disk that gives out; with SAVECHILD_FAIL_READS set, every
+// read of a file at a position does, as on a disk whose blocks cannot be read.
 
 #include "application/application.h"
 #include "graphics/picture.h"
@@ -29,6 +30,7 @@ enum class Hold { Nowhere, AtWrite, AtSync };
 std::atomic<Hold> hold = Hold::Nowhere;
 // File bytes that may still be written before every write fails; negative: no limit.
 std::atomic<qint64> writesLeft = -1;
+std::atomic<bool> readsFail = false;
 
 // Stops here for good if the save has reached `moment`. Only the first such moment holds.
 void holdAt(Hold moment)
@@ -65,6 +67,23 @@ extern "C" ssize_t write(int fd, const void *data, size_t count)
     using Write = ssize_t (*)(int, const void *, size_t);
     static const auto next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
     return next(fd, data, count);
+}
+
+extern "C" ssize_t pread64(int fd, void *data, size_t count, off64_t offset)
+{
+    if (readsFail) {
+        errno = EIO;
+        return -1;
+    }
+    using Read = ssize_t (*)(int, void *, size_t, off64_t);
+    static const auto next = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "pread64"));
+    return next(fd, data, count, offset);
+}
+
+// The same call under its other name.
+extern "C" ssize_t pread(int fd, void *data, size_t count, off_t offset)
+{
+    return pread64(fd, data, count, offset);
 }
 
 extern "C" int fdatasync(int fd)
@@ -114,6 +133,7 @@ int main(int argc, char *argv[])
                                    : Hold::Nowhere;
     if (qEnvironmentVariableIsSet("SAVECHILD_FAIL_AFTER"))
         writesLeft = qgetenv("SAVECHILD_FAIL_AFTER").toLongLong();
+    readsFail = qEnvironmentVariableIsSet("SAVECHILD_FAIL_READS");
     try {
         if (text)
             L4_5_Tulimov_Form1->Memo1->Lines->SaveToFile(target);

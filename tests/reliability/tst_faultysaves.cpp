@@ -139,6 +139,8 @@ private slots:
     void saveKilledPartWay_data();
     void saveKilledPartWay();
     void putBackThatFailsNamesTheCopy();
+    void oldContentThatCannotBeReadIsNeverWrittenOver_data();
+    void oldContentThatCannotBeReadIsNeverWrittenOver();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -421,6 +423,37 @@ void TestFaultySaves::putBackThatFailsNamesTheCopy()
                                   "not be put back and is kept in \"%2\"")
                               .arg(target, copy)}));
     QVERIFY(readFile(copy) == old);
+}
+
+void TestFaultySaves::oldContentThatCannotBeReadIsNeverWrittenOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text") << "text";
+    QTest::newRow("picture") << "picture";
+}
+
+void TestFaultySaves::oldContentThatCannotBeReadIsNeverWrittenOver()
+{
+    // A file rewritten in place whose old content cannot be read for its copy: the save stops
+    // before it touches the file, whose content nothing could put back.
+    QFETCH(QString, kind);
+    const bool text = kind == "text";
+    const QString source = path(text ? "source.txt" : "source.bmp");
+    const QString target = path(text ? "target.txt" : "target.bmp");
+    QVERIFY(writeFile(source, text ? textOfSize(100'000) : bitmapOfSize(100'000)));
+    const QByteArray old = textOfSize(50'000);
+    QVERIFY(writeFile(target, old));
+    QCOMPARE(
+        ::link(QFile::encodeName(target).constData(), QFile::encodeName(path("link")).constData()),
+        0);
+
+    SaveChild child(kind, source, target, -1, {QStringLiteral("SAVECHILD_FAIL_READS=1")});
+    QVERIFY(child.finish());
+    QCOMPARE(child.output(), (QStringList{"saving", "failed: Stream write error"}));
+    QCOMPARE(child.exitCode(), 1);
+    QVERIFY(readFile(target) == old);
+    QVERIFY(readFile(path("link")) == old);
+    QCOMPARE(othersBeside(target), (QStringList{"link", QFileInfo(source).fileName()}));
 }
 
 PLATFORM_TEST_MAIN(TestFaultySaves)
