@@ -290,6 +290,7 @@ void TextRowBreaker::start(TextSource text, qsizetype length, const State &state
     m_commonUntil = 0;
     m_itemStarts.assign(1, state.itemStart);
     m_carryKnown = false;
+    m_lastJoined = -1;
     if (reach(state.rowStart))
         flags(state.itemStart) |= ItemStart;
 }
@@ -356,10 +357,11 @@ void TextRowBreaker::findBreaks(qsizetype until)
             qsizetype i = p - m_base;
             const qsizetype last = stop - m_base;
             quint8 previous = flagsAt[i - 1];
+            const bool eightAtATime = m_fastPaths;
             for (; i < last; ++i) {
                 // Eight letters after a letter at a time: no break between any of them.
                 constexpr quint64 each = 0x0101010101010101ull;
-                while (m_fastPaths && !(previous & (Space | Ideograph)) && i + 8 <= last) {
+                while (eightAtATime && !(previous & (Space | Ideograph)) && i + 8 <= last) {
                     quint64 eight;
                     std::memcpy(&eight, flagsAt + i, 8);
                     if ((eight & each * Letter) != each * Letter)
@@ -434,6 +436,9 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
         m_measured = from;
         m_carryKnown = false;
     }
+    // (A stretch measured before already looked at the group that may start where it ended.)
+    if (m_measured >= to)
+        return;
     const qsizetype published = m_measured;
     qsizetype reached = to; // a group measured whole may end past `to`
     for (qsizetype p = m_measured;; ++p) {
@@ -550,7 +555,12 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
 
 bool TextRowBreaker::startsGroup(qsizetype position)
 {
-    return m_fractional && joinable(position) && joinable(position + 1)
+    // Two letters first: most text is decided there.
+    if (!m_fractional || position + 1 >= m_base + m_text.size()
+        || (m_flags[size_t(position - m_base)] & m_flags[size_t(position + 1 - m_base)] & Letter)
+            == 0)
+        return false;
+    return joinable(position) && joinable(position + 1)
         && stepOf(m_script, at(position), at(position + 1)).kind == Step::Ligature;
 }
 
@@ -646,6 +656,8 @@ qsizetype TextRowBreaker::measureGroup(qsizetype p, qsizetype published)
             quint8 &f = flags(q);
             f = k == 0 ? quint8(f & ~Joined) : quint8((f | Joined) & ~BreakBefore);
             m_advances[size_t(q - m_base)] = k == 0 ? advance : 0;
+            if (k > 0)
+                m_lastJoined = q;
             m_scripts[size_t(q - m_base)] = quint8(m_script);
         }
     }
@@ -779,39 +791,28 @@ qsizetype TextRowBreaker::itemStartOf(qsizetype position) const
     return after == m_itemStarts.begin() ? m_itemStarts.front() : *(after - 1);
 }
 
-qsizetype TextRowBreaker::glyphBefore(qsizetype position)
+qsizetype TextRowBreaker::glyphBeforeRun(qsizetype position)
 {
-    if (position <= 0)
-        return -1;
-    if (!has(position, ItemStart))
-        return position - 1;
     // QTextLayout looks the glyph up in the run that begins here, at the index the character
     // before had in its own run.
-    const qsizetype glyph = characterOfGlyph(position, glyphIndexOf(position - 1));
-    if (glyph >= itemEndAfter(position))
-        return -1;
-    return glyph;
-}
-
-qsizetype TextRowBreaker::glyphIndexOf(qsizetype position)
-{
-    // Each cluster is one glyph.
-    const qsizetype start = itemStartOf(position);
-    qsizetype index = position - start;
-    for (qsizetype q = std::max(start + 1, m_base); q <= position; ++q)
-        index -= has(q, Joined) ? 1 : 0;
-    return index;
-}
-
-qsizetype TextRowBreaker::characterOfGlyph(qsizetype runStart, qsizetype index)
-{
-    const qsizetype end = itemEndAfter(runStart);
-    qsizetype glyph = -1;
-    for (qsizetype q = runStart; q < end; ++q) {
-        if (!has(q, Joined) && ++glyph == index)
-            return q;
+    const qsizetype before = itemStartOf(position - 1);
+    const qsizetype end = itemEndAfter(position);
+    qsizetype index = position - 1 - before;
+    qsizetype glyph = position + index;
+    if (m_lastJoined >= before) {
+        // Each cluster that a ligature makes is one glyph.
+        for (qsizetype q = std::max(before + 1, m_base); q < position; ++q)
+            index -= has(q, Joined) ? 1 : 0;
+        glyph = end;
+        qsizetype counted = -1;
+        for (qsizetype q = position; q < end; ++q) {
+            if (!has(q, Joined) && ++counted == index) {
+                glyph = q;
+                break;
+            }
+        }
     }
-    return end;
+    return glyph >= end ? -1 : glyph;
 }
 
 qint32 TextRowBreaker::rightBearingOf(qsizetype position)
@@ -896,12 +897,13 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
                 const bool watch = firstWord && anywhereEnd < 0;
                 const quint8 *flagsAt = m_flags.data();
                 const qint32 *advances = m_advances.data();
+                const bool eightAtATime = m_fastPaths;
                 constexpr quint64 each = 0x0101010101010101ull;
                 for (; pos < stop; ++pos) {
                     const size_t i = size_t(pos - m_base);
                     // Eight at a time while none ends the word and none takes width away, so
                     // that the width only grows and the last of them decides whether all fit.
-                    if (m_fastPaths && pos + 8 < stop) {
+                    if (eightAtATime && pos + 8 < stop) {
                         quint64 eight, after;
                         std::memcpy(&eight, flagsAt + i, 8);
                         std::memcpy(&after, flagsAt + i + 1, 8);

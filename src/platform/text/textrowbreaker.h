@@ -131,13 +131,15 @@ private:
     // The first of the runs measured that starts after `position`.
     std::vector<qsizetype>::const_iterator itemStartAfter(qsizetype position) const;
     // The character whose glyph QTextLayout takes as the one before `position`, or -1 for none.
-    qsizetype glyphBefore(qsizetype position);
+    qsizetype glyphBefore(qsizetype position)
+    {
+        if (position <= 0)
+            return -1;
+        return has(position, ItemStart) ? glyphBeforeRun(position) : position - 1;
+    }
+    qsizetype glyphBeforeRun(qsizetype position);
     // The right bearing of the glyph that shows `position`, a ligature's where it is joined.
     qint32 rightBearingOf(qsizetype position);
-    // The glyph index `position` has in the run it is shaped in, and the character of the run
-    // starting at `runStart` whose glyph has `index` (or the run's end).
-    qsizetype glyphIndexOf(qsizetype position);
-    qsizetype characterOfGlyph(qsizetype runStart, qsizetype index);
     QChar::Script scriptAt(qsizetype position) const
     {
         return QChar::Script(m_scripts[size_t(position - m_base)]);
@@ -184,6 +186,7 @@ private:
     QHash<quint64, qint32> m_between; // by script and the three characters
     bool m_fractional = false; // an advance of the font is not whole pixels: nothing is rounded
     qsizetype m_roundedUntil = 0; // advances before here may have been rounded
+    qsizetype m_lastJoined = -1; // the last character measured as part of a cluster
     QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
     bool m_outOfTime = false;
     quint32 m_checks = 0;
