@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (picture.isEmpty() || picture.Width() <= 0 || picture.Height() <= 0)
         FuzzPropertyFailed(QStringLiteral("a load succeeded without a picture"));
-    PictureOutcome(picture.image());
+    PictureOutcome(picture.image(), QSize(picture.Width(), picture.Height()));
     if (picture.bytes() != QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)))
         FuzzPropertyFailed(QStringLiteral("the picture does not keep the bytes it was read from"));
     return 0;

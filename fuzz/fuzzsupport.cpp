@@ -59,7 +59,7 @@ void FuzzOutcome(QByteArrayView outcome)
         ++counter;
 }
 
-void PictureOutcome(const QImage &image)
+void PictureOutcome(const QImage &image, QSize size)
 {
     // Sizes by their number of binary digits: a codec takes other paths for a larger picture,
     // rarely for one a pixel larger.
@@ -67,8 +67,8 @@ void PictureOutcome(const QImage &image)
                 + QByteArray::number(image.depth()) + ' '
                 + QByteArray::number(std::bit_width(unsigned(image.colorCount()))) + ' '
                 + (image.hasAlphaChannel() ? "alpha" : "opaque"));
-    FuzzOutcome(QByteArray("size ") + QByteArray::number(std::bit_width(unsigned(image.width())))
-                + ' ' + QByteArray::number(std::bit_width(unsigned(image.height()))));
+    FuzzOutcome(QByteArray("size ") + QByteArray::number(std::bit_width(unsigned(size.width())))
+                + ' ' + QByteArray::number(std::bit_width(unsigned(size.height()))));
 }
 
 void FailureOutcome(const QString &message)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // The program's application object on Qt's offscreen platform, made once per fuzzing process.
@@ -23,7 +24,8 @@ QByteArray ReadFuzzFile(const QString &path);
 // and be dropped; each distinct outcome counts as a feature of its own (one of libFuzzer's extra
 // counters), so such inputs stay in the corpus.
 void FuzzOutcome(QByteArrayView outcome);
-// A decoded picture's outcomes: its pixel format, depth, colours and alpha, and its rough size.
-void PictureOutcome(const QImage &image);
+// A decoded picture's outcomes: its pixel format, depth, colours and alpha, and the rough size of
+// the whole picture, `size` (the image is smaller when decoded to be shown smaller).
+void PictureOutcome(const QImage &image, QSize size);
 // A failure's outcome: its message, the numbers in it left out.
 void FailureOutcome(const QString &message);
