@@ -2,18 +2,17 @@
 # Packages: `cpack -G DEB` in a build folder makes a Debian package of what `cmake --install`
 # installs, stripped, with the libraries it links found by dpkg-shlibdeps (dpkg-dev, file). In a
 # Windows build, `cpack` makes a zip of the program folder and an NSIS installer (nsis).
+# What the package is called, who keeps it and what it says of itself are debian/control's.
+include(${CMAKE_CURRENT_LIST_DIR}/DebianControl.cmake)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The project1 developers")
-set(CPACK_PACKAGE_CONTACT "The project1 developers <project1@tulimov.github.io>"
-    CACHE STRING "The packages' maintainer, as name <address>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Laboratory exercise on the standard dialogs")
-# Lines as the package's control file wraps them.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "One window with ten command buttons, a text area and a picture area. Each"
-    "button runs one standard dialog: text files are opened and saved, the text's"
-    "background colour and font are chosen, a date or a calculated number is added"
-    "to the text, and a picture is opened and saved in the format its file name"
-    "names.")
+debian_control_field(Source Maintainer maintainer)
+set(CPACK_PACKAGE_CONTACT "${maintainer}" CACHE STRING "The packages' maintainer, as name <address>")
+debian_control_field(Package Description description)
+string(FIND "${description}" "\n" summary_end)
+string(SUBSTRING "${description}" 0 ${summary_end} CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+math(EXPR summary_end "${summary_end} + 1")
+string(SUBSTRING "${description}" ${summary_end} -1 CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${PROJECT_NAME})
@@ -24,13 +23,17 @@ else()
 endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION education)
+debian_control_field(Source Section CPACK_DEBIAN_PACKAGE_SECTION)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads these at run time, so no library dependency names them: the TIFF and Apple icon
-# codecs, and the heading's Courier New twin. (The X11 platform plugin comes with Qt's Gui.)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-liberation2")
+# Besides the libraries it links, which dpkg-shlibdeps finds: what Qt loads at run time, the X11
+# platform plugin, the TIFF and Apple icon codecs, and the heading's Courier New twin.
+debian_control_field(Package Depends CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Qt's own dialogs in the user's language, a Cyrillic text font, Wayland sessions.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-dejavu-core, qt6-wayland")
+debian_control_field(Package Recommends CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+# Every time the package records (its files', its members') is the build's, not cpack's clock.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackSourceDate.cmake.in
+               ${PROJECT_BINARY_DIR}/CPackSourceDate.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceDate.cmake)
 
 # The installer: a Start-menu entry for the program, its uninstaller in the Start menu and in the
 # system's list of programs, a 64-bit install folder, the program's icon.
