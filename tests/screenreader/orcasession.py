@@ -65,6 +65,7 @@ class OrcaSession:
         self.keep = pathlib.Path(keep) if keep else None
         self.processes = []
         self.folder = pathlib.Path(tempfile.mkdtemp(prefix="project1-orca-"))
+        self.runtime = self.folder / "run"
         self.uid = _free_user_id() if os.geteuid() == 0 else None
         self.lines = []
         self.lines_changed = threading.Condition(threading.RLock())
@@ -103,8 +104,7 @@ class OrcaSession:
                                                stdout=subprocess.DEVNULL).returncode == 0:
             raise SessionError("another Orca of this user runs, and Orca allows one per user")
         self.home = self.folder / "home"
-        runtime = self.folder / "run"
-        for folder in (self.home / ".config/speech-dispatcher", runtime):
+        for folder in (self.home / ".config/speech-dispatcher", self.runtime):
             folder.mkdir(parents=True, mode=0o700)
         (self.home / ".config/speech-dispatcher/speechd.conf").write_text(SPEECHD_CONF)
         (self.folder / "fonts.conf").write_text(FONTS_CONF.format(cache=self.home / ".cache"))
@@ -125,7 +125,7 @@ class OrcaSession:
             "HOME": str(self.home),
             "USER": "orca-check",
             "LOGNAME": "orca-check",
-            "XDG_RUNTIME_DIR": str(runtime),
+            "XDG_RUNTIME_DIR": str(self.runtime),
             "XDG_CONFIG_HOME": str(self.home / ".config"),
             "XDG_DATA_HOME": str(self.home / ".local/share"),
             "XDG_CACHE_HOME": str(self.home / ".cache"),
@@ -294,11 +294,10 @@ class OrcaSession:
             os.close(self.terminal)
             self.reader.join(timeout=5)
             self.debug_log.close()
-        if self.uid is not None:
-            # What the session's processes started on their own (speech-dispatcher and its
-            # module, the accessibility bus and its registry) runs as its user alone, and ends
-            # with the buses; whatever is left is ended by its id.
-            self._end_user_processes()
+        # What the session's processes started on their own (speech-dispatcher and its module,
+        # the accessibility bus and its registry) ends a while after the buses; whatever is left
+        # is ended by its id.
+        self._end_left_behind()
         if self.keep:
             self.keep.mkdir(parents=True, exist_ok=True)
             for name in ("orca-debug.out", "log"):
@@ -306,11 +305,23 @@ class OrcaSession:
                     shutil.copy(self.folder / name, self.keep / name)
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def _end_user_processes(self):
+    def _left_behind(self):
+        """The processes that carry the session's runtime folder in their environment: all that
+        the session started, and no other."""
+        marker = f"XDG_RUNTIME_DIR={self.runtime}".encode()
+        pids = []
+        for entry in pathlib.Path("/proc").iterdir():
+            try:
+                if entry.name.isdigit() and marker in (entry / "environ").read_bytes().split(b"\0"):
+                    pids.append(int(entry.name))
+            except OSError:
+                continue  # ended meanwhile, or another user's
+        return pids
+
+    def _end_left_behind(self):
         deadline = time.monotonic() + 5
         while True:
-            found = subprocess.run(["pgrep", "-u", str(self.uid)], capture_output=True, text=True)
-            pids = [int(pid) for pid in found.stdout.split()]
+            pids = self._left_behind()
             if not pids:
                 return
             late = time.monotonic() > deadline
