@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -88,6 +89,8 @@ private slots:
     void accessibleLines();
     void nothingDeleted_data();
     void nothingDeleted();
+    void inputMethodCommits_data();
+    void inputMethodCommits();
 
 private:
     // Gives both editors `text` with the caret at `start`.
@@ -500,6 +503,65 @@ void TestTextAreaPeer::nothingDeleted()
     QCOMPARE(undoEntry(m_memo->createStandardContextMenu()), "greyed");
     QCOMPARE(m_memo->store().text(0, m_memo->store().size()), text);
     QCOMPARE(m_memo->cursorPosition(), start);
+}
+
+void TestTextAreaPeer::inputMethodCommits_data()
+{
+    QTest::addColumn<QString>("before"); // "|" at the caret, "^" at a selection's anchor
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replaceFrom"); // from the caret
+    QTest::addColumn<int>("replaceLength");
+
+    QTest::newRow("at the caret") << "ab|c"
+                                  << "Y" << 0 << 0;
+    QTest::newRow("before the caret, nothing replaced") << "ab|c"
+                                                        << "Y" << -1 << 0;
+    QTest::newRow("before the caret, replacing") << "abc|d"
+                                                 << "XY" << -2 << 1;
+    QTest::newRow("a word before the caret corrected") << "one teh |two"
+                                                       << "the" << -4 << 3;
+    QTest::newRow("replacing over the caret") << "ab|cd"
+                                              << "X" << -1 << 2;
+    QTest::newRow("replacing from the caret on") << "ab|cd"
+                                                 << "X" << 0 << 1;
+    QTest::newRow("after the caret") << "a|bcd"
+                                     << "X" << 1 << 1;
+    QTest::newRow("deleting before the caret") << "abc|d"
+                                               << "" << -2 << 2;
+    QTest::newRow("in a second line") << "first\nsec|ond" << QString::fromUtf8("ё") << -2 << 1;
+    QTest::newRow("a selection, then what touches it") << "a^bc|d"
+                                                       << "X" << -1 << 1;
+    QTest::newRow("a selection, then what lies after it") << "a^b|cd"
+                                                          << "X" << 1 << 1;
+    QTest::newRow("a selection, then what lies before it") << "ab^c|d"
+                                                           << "X" << -2 << 1;
+}
+
+// A commit with a replacement, before and after the caret, with and without a selection: the
+// text and the caret as in Qt's editor.
+void TestTextAreaPeer::inputMethodCommits()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, commit);
+    QFETCH(int, replaceFrom);
+    QFETCH(int, replaceLength);
+
+    setMarked(m_memo.get(), before);
+    const MarkedText marked = parseMarked(before);
+    m_peer->setPlainText(marked.text);
+    QTextCursor cursor = m_peer->textCursor();
+    cursor.setPosition(int(marked.anchor));
+    cursor.setPosition(int(marked.caret), QTextCursor::KeepAnchor);
+    m_peer->setTextCursor(cursor);
+    for (QWidget *editor : QList<QWidget *>{m_memo.get(), m_peer.get()}) {
+        QInputMethodEvent e;
+        e.setCommitString(commit, replaceFrom, replaceLength);
+        QApplication::sendEvent(editor, &e);
+    }
+
+    const QTextCursor after = m_peer->textCursor();
+    const QString peers = markedText(m_peer->toPlainText(), after.anchor(), after.position());
+    QCOMPARE(markedText(m_memo.get()), peers);
 }
 
 PLATFORM_TEST_MAIN(TestTextAreaPeer)

@@ -111,7 +111,7 @@ void TextArea::setWordWrap(bool on)
 }
 
 void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
-                    bool record)
+                    bool record, qsizetype caret)
 {
     // A key that finds nothing to delete changes nothing: no step to undo, no change to tell of.
     if (from == to && text.isEmpty())
@@ -135,7 +135,7 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
         failure = std::current_exception();
     }
     edited(
-        from, to - from, [&removedText] { return removedText; }, text.size());
+        from, to - from, [&removedText] { return removedText; }, text.size(), caret);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -165,7 +165,7 @@ TextStore TextArea::putText(qsizetype from, qsizetype to, TextStore &&text, bool
 }
 
 void TextArea::edited(qsizetype from, qsizetype removed,
-                      const std::function<QString()> &removedText, qsizetype added)
+                      const std::function<QString()> &removedText, qsizetype added, qsizetype caret)
 {
     // The view keeps its place in the text.
     if (m_top > from)
@@ -175,7 +175,9 @@ void TextArea::edited(qsizetype from, qsizetype removed,
     const bool hadSelection = hasSelection();
     AnnounceTextChange(this, from, removed, removedText, added,
                        [this, from, added] { return m_store.text(from, from + added); });
-    m_caret.set(from + added, from + added);
+    if (caret < 0)
+        caret = from + added;
+    m_caret.set(caret, caret);
     if (hadSelection)
         AnnounceSelection(this, cursorPosition(), cursorPosition(), cursorPosition());
     emit textChanged();

@@ -121,17 +121,20 @@ protected:
 
 private:
     // Every change of the text goes through here: the store, the layouts, the view, the caret
-    // (left after the new text), the undo history and accessibility. Nothing put in for nothing
-    // is no change, and leaves all of them as they are.
+    // (left after the new text, or at `caret`), the undo history and accessibility. Nothing put
+    // in for nothing is no change, and leaves all of them as they are.
     void edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
-              bool record = true);
+              bool record = true, qsizetype caret = -1);
     // The two halves of an edit: `text` goes in for [from, to), in the store and the layouts,
     // handing back the text it replaced when `keepRemoved`; then the view, the caret and
     // accessibility follow.
     TextStore putText(qsizetype from, qsizetype to, TextStore &&text, bool keepRemoved);
     void edited(qsizetype from, qsizetype removed, const std::function<QString()> &removedText,
-                qsizetype added);
+                qsizetype added, qsizetype caret = -1);
     void insertTyped(const QString &text);
+    // An input method's text in place of the selection and of [caret + replaceFrom, +
+    // replaceLength) around the caret once the selection has gone, as in Qt's editor.
+    void commitInput(const QString &text, qsizetype replaceFrom, qsizetype replaceLength);
     void applyUndoStep(const TextUndoStack::Edits &edits, bool forward);
     void moveCaret(TextCaret::Move move, bool select);
     void movePage(bool down, bool select);

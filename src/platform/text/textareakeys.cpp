@@ -233,16 +233,11 @@ void TextArea::inputMethodEvent(QInputMethodEvent *e)
     // As in Qt's editor, text coming in takes the selection's place.
     const bool gettingInput = !e->commitString().isEmpty() || e->preeditString() != m_preedit
         || e->replacementLength() > 0;
-    qsizetype from = gettingInput ? selectionStart() : m_caret.position();
-    qsizetype to = gettingInput ? selectionEnd() : m_caret.position();
-    if (e->replacementLength() > 0 || e->replacementStart() != 0) {
-        from = std::clamp<qsizetype>(m_caret.position() + e->replacementStart(), 0, m_store.size());
-        to = std::clamp<qsizetype>(from + e->replacementLength(), from, m_store.size());
-    }
     // The composed text is laid out again once the text is changed.
     m_preedit.clear();
-    if (!e->commitString().isEmpty() || from != to)
-        edit(from, to, NormalizeText(e->commitString()), TextUndoStack::Kind::Typing);
+    if (gettingInput)
+        commitInput(NormalizeText(e->commitString()), e->replacementStart(),
+                    e->replacementLength());
     for (const QInputMethodEvent::Attribute &a : e->attributes()) {
         // A selection the input method asks for counts in its surrounding text.
         if (a.type == QInputMethodEvent::Selection && e->preeditString().isEmpty()) {
@@ -252,6 +247,29 @@ void TextArea::inputMethodEvent(QInputMethodEvent *e)
     }
     setPreedit(e);
     e->accept();
+}
+
+void TextArea::commitInput(const QString &text, qsizetype replaceFrom, qsizetype replaceLength)
+{
+    using Kind = TextUndoStack::Kind;
+    // The selection goes first; what is replaced counts from the caret left in its place.
+    const qsizetype start = selectionStart();
+    const qsizetype end = selectionEnd();
+    const qsizetype left = m_store.size() - (end - start);
+    const qsizetype from = std::clamp<qsizetype>(start + replaceFrom, 0, left);
+    const qsizetype to = std::clamp<qsizetype>(from + replaceLength, from, left);
+    // The caret moves as a text cursor does: with the text before it, and after text put in
+    // where it stands.
+    qsizetype caret = start < from ? start : start < to ? from : start - (to - from);
+    if (caret >= from)
+        caret += text.size();
+    if (end > start && (to < start || from > start)) {
+        // Apart from the selection: two changes.
+        edit(start, end, {}, Kind::Typing);
+        edit(from, to, text, Kind::Typing, true, caret);
+    } else {
+        edit(from, to + (end - start), text, Kind::Typing, true, caret);
+    }
 }
 
 void TextArea::setPreedit(const QInputMethodEvent *e)
