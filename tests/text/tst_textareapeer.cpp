@@ -338,6 +338,30 @@ void TestTextAreaPeer::undoSteps_data()
         << "one two" << 7 << QStringList{":x", "Ctrl+Del", "Ctrl+Z"} << "one two|";
     QTest::newRow("Ctrl+Backspace at the start after typing")
         << "one two" << 0 << QStringList{":x", "Home", "Ctrl+Backspace", "Ctrl+Z"} << "|one two";
+    // Characters of four bytes each, more of them than a step keeps in itself: the text it
+    // takes out goes on in chunks.
+    const QString faces = QStringLiteral(u"a\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604"
+                                         u"\U0001F605b");
+    const QStringList backspaces(5, "Backspace");
+    QTest::newRow("Backspaces over emoji")
+        << faces << 13 << backspaces + QStringList{"Ctrl+Z"}
+        << QStringLiteral(u"a\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605|b");
+    QTest::newRow("Backspaces over emoji, undone and redone")
+        << faces << 13 << backspaces + QStringList{"Ctrl+Z", "Ctrl+Y"}
+        << QStringLiteral(u"a\U0001F600|b");
+    const QStringList deletes(5, "Del");
+    QTest::newRow("Deletes over emoji")
+        << faces << 1 << deletes + QStringList{"Ctrl+Z"}
+        << QStringLiteral(u"a\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604|\U0001F605b");
+    QTest::newRow("Deletes over emoji, undone, redone and undone")
+        << faces << 1 << deletes + QStringList{"Ctrl+Z", "Ctrl+Y", "Ctrl+Z"}
+        << QStringLiteral(u"a\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604|\U0001F605b");
+    // Three bytes and four, and two: the text a step keeps outgrows its own bytes in the middle
+    // of a character's run.
+    QTest::newRow("Backspaces over Chinese, emoji and Cyrillic")
+        << QStringLiteral(u"x\u4E2D\u6587\U0001F600\u0436\u4E2D\U0001F601\u0436y") << 10
+        << QStringList(7, "Backspace") + QStringList{"Ctrl+Z"}
+        << QStringLiteral(u"x\u4E2D\u6587\U0001F600\u0436\u4E2D\U0001F601\u0436|y");
 }
 
 void TestTextAreaPeer::undoSteps()
