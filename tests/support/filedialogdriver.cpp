@@ -115,7 +115,7 @@ void clickItem(QFileDialog *dialog, const QString &name)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
 }
 
-void confirmName(QFileDialog *dialog, const QString &name)
+void putName(QFileDialog *dialog, const QString &name)
 {
     auto *edit = child<QLineEdit>(dialog, "fileNameEdit");
     edit->setFocus();
@@ -123,7 +123,12 @@ void confirmName(QFileDialog *dialog, const QString &name)
     // In one go, as pasted: typed key by key, a path would have the name box's completion
     // step into each folder on the way.
     edit->insert(name);
-    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void confirmName(QFileDialog *dialog, const QString &name)
+{
+    putName(dialog, name);
+    QTest::keyClick(child<QLineEdit>(dialog, "fileNameEdit"), Qt::Key_Return);
 }
 
 void cancel(QFileDialog *dialog)

@@ -25,6 +25,8 @@ void clickItem(QFileDialog *dialog, const QString &name);
 QString itemType(QFileDialog *dialog, const QString &name);
 // Types `text` into the empty name box key by key, as a user does, and leaves it there.
 void typeName(QFileDialog *dialog, const QString &text);
+// Puts `name` in the name box in place of its text, as pasted, and leaves it there.
+void putName(QFileDialog *dialog, const QString &name);
 // Puts `name` in the name box in place of its text and presses Enter.
 void confirmName(QFileDialog *dialog, const QString &name);
 // Presses Escape.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "filedialogs.h"
 
+#include "dialogs/dialogoffscreen.h"
 #include "dialogs/dialogowner.h"
 #include "dialogs/nameiconprovider.h"
 #include "dialogs/qtdialogparts.h"
@@ -140,6 +141,8 @@ bool TOpenDialog::Execute()
 
     prepareDialog(dialog);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
+    // What the command goes on to do may take a while: the dialog goes first.
+    takeOffScreen(dialog);
     if (confirmed && !dialog.typedPath().isEmpty())
         FileName = dialog.typedPath();
     else if (confirmed && !dialog.selectedFiles().isEmpty())
