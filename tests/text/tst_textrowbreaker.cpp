@@ -224,6 +224,9 @@ void TestTextRowBreaker::longLines_data()
         {"many characters, words", words(3000, many, u" ", 14)},
         {"many characters, no spaces", randomText(20000, many, 15)},
         {"English words", englishWords(12000, 20)},
+        // A run of text shaped together at every change of script, far ahead of the rows.
+        {"Latin and Cyrillic in one word",
+         words(12000, QString::fromUtf8("abcdefghijабвгдежзий"), u" ", 24)},
         {"random letters and digits",
          randomText(60000, u"abcdefghijklmnopqrstuvwxyz0123456789", 21)},
     };

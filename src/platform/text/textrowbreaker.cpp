@@ -289,6 +289,7 @@ void TextRowBreaker::start(TextSource text, qsizetype length, const State &state
     m_script = state.script;
     m_commonUntil = 0;
     m_itemStarts.assign(1, state.itemStart);
+    m_itemCursor = 0;
     m_carryKnown = false;
     m_lastJoined = -1;
     if (reach(state.rowStart))
@@ -776,13 +777,22 @@ qsizetype TextRowBreaker::itemEndAfter(qsizetype position)
 
 std::vector<qsizetype>::const_iterator TextRowBreaker::itemStartAfter(qsizetype position) const
 {
-    // Rows are broken near the last runs measured: those are looked at first.
-    auto after = m_itemStarts.cend();
-    for (int i = 0; i < 4 && after != m_itemStarts.cbegin(); ++i, --after) {
-        if (*(after - 1) <= position)
+    // Rows are broken in order, while runs are measured far ahead of them (text of two scripts
+    // starts one at every change): the run found last and the few after it are looked at first.
+    const auto begin = m_itemStarts.cbegin();
+    const auto end = m_itemStarts.cend();
+    auto after = begin + qsizetype(std::min(m_itemCursor, m_itemStarts.size()));
+    if (after == begin || *(after - 1) <= position) {
+        for (int i = 0; i < 8 && after != end && *after <= position; ++i)
+            ++after;
+        if (after == end || *after > position) {
+            m_itemCursor = size_t(after - begin);
             return after;
+        }
     }
-    return std::upper_bound(m_itemStarts.cbegin(), after, position);
+    after = std::upper_bound(begin, end, position);
+    m_itemCursor = size_t(after - begin);
+    return after;
 }
 
 qsizetype TextRowBreaker::itemStartOf(qsizetype position) const

@@ -216,6 +216,7 @@ private:
     QChar::Script m_script = QChar::Script_Common;
     qsizetype m_commonUntil = 0; // no letter of a script comes before here
     std::vector<qsizetype> m_itemStarts; // of the runs measured
+    mutable size_t m_itemCursor = 0; // where in them a run was found last
     qint32 m_carry = 0; // what kerning adds to the advance of the next character to measure
     bool m_carryKnown = false;
 };
