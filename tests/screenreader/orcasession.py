@@ -28,8 +28,8 @@ LogLevel 1
 """
 
 
-# The fonts the program lays its text out in are those the test command installs, whatever else
-# the machine has: other font families change the default font, and with it where rows wrap.
+# The program lays its text out in DejaVu and Liberation alone, whatever else the machine has:
+# other font families (Noto, say) change the default font, and with it where rows wrap.
 FONTS_CONF = """\
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
