@@ -352,7 +352,9 @@ void TestFrame::boundHandlerFailureIsReported()
     {
         const MessageBoxWatch watch;
         Modal::click(testForm.Button1);
-        QCOMPARE(watch.text(), ::errorReport("Unable to open file \"/no/such.txt\""));
+        QCOMPARE(watch.text(),
+                 ::errorReport("Unable to open file \"" + QDir::toNativeSeparators("/no/such.txt")
+                               + "\""));
     }
 
     ReadFormDescription(
@@ -375,8 +377,9 @@ void TestFrame::errorReport_data()
     QTest::newRow("ends with a full stop")
         << std::make_exception_ptr(Exception("Done.")) << "Done." + tail;
     QTest::newRow("empty message") << std::make_exception_ptr(Exception("")) << tail;
-    QTest::newRow("ends with a quote") << std::make_exception_ptr(EFOpenError("C:/a b.txt"))
-                                       << "Unable to open file \"C:/a b.txt\"." + tail;
+    QTest::newRow("ends with a quote")
+        << std::make_exception_ptr(EFOpenError("C:/a b.txt"))
+        << "Unable to open file \"" + QDir::toNativeSeparators("C:/a b.txt") + "\"." + tail;
     QTest::newRow("standard exception")
         << std::make_exception_ptr(std::runtime_error("bad thing")) << "bad thing." + tail;
     QTest::newRow("abort is silent") << std::make_exception_ptr(EAbort("x")) << QString();
@@ -555,7 +558,8 @@ void TestFrame::exitCodes_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("output");
 
-    const QString report = "box: framechild|Unable to open file \"/tmp/x.txt\".";
+    const QString report
+        = "box: framechild|Unable to open file \"" + QDir::toNativeSeparators("/tmp/x.txt") + "\".";
     const QString end = "exit 0, form set";
     QTest::newRow("main window closed")
         << QStringList{"close"} << 0 << QStringList{"loop ended", end};

@@ -521,8 +521,10 @@ void TestPicture::failedSaveKeepsOldFile()
     QCOMPARE(open("a.png"), QString());
 
     const QString missingFolder = path("no such folder/b.png");
-    QCOMPARE(runFileCommand(m_form->Button10, missingFolder),
-             errorReport(QString("Unable to create file \"%1\"").arg(missingFolder)));
+    QCOMPARE(
+        runFileCommand(m_form->Button10, missingFolder),
+        errorReport(
+            QString("Unable to create file \"%1\"").arg(QDir::toNativeSeparators(missingFolder))));
 
     // A disk that fills up during the save: the bitmap (1 MB) cannot be written whole.
     QVERIFY(writeFile(path("b.bmp"), "old contents"));

@@ -271,7 +271,10 @@ void TestBlockingFiles::loadsNeverWait()
         if (file.isEmpty() || !shown.isNull()) {
             // A picture load that got some of the messages finds no picture in them.
             if (text || file.isEmpty())
-                QCOMPARE(shown, errorReport(QString("Unable to open file \"%1\"").arg(name)));
+                QCOMPARE(
+                    shown,
+                    errorReport(
+                        QString("Unable to open file \"%1\"").arg(QDir::toNativeSeparators(name))));
             if (text)
                 QCOMPARE(form->Memo1->Lines->Text(), before);
         }

@@ -254,10 +254,10 @@ void TestHostileInputs::fileVanishesAtTheLoad()
         report = runFileCommand(picture ? m_form->Button9 : m_form->Button1, name, vanish);
     }
     QVERIFY2(VanishingFile::vanished(), "the command never opened the file");
-    QCOMPARE(
-        report,
-        errorReport(
-            QString("Unable to open file \"%1\"").arg(button == 3 ? QString("MyText.txt") : name)));
+    QCOMPARE(report,
+             errorReport(
+                 QString("Unable to open file \"%1\"")
+                     .arg(button == 3 ? QString("MyText.txt") : QDir::toNativeSeparators(name))));
     QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
     if (picture)
         verifyPictureBeforeKept();

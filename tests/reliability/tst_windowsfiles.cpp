@@ -125,8 +125,9 @@ void TestWindowsFiles::readOnlyFileIsRefused()
     const QString file = path("old.txt");
     QVERIFY(SetFileAttributesW(nativeName(file).c_str(), FILE_ATTRIBUTE_READONLY));
     m_form->Memo1->Lines->SetText("new");
-    QCOMPARE(runFileCommand(m_form->Button4, file),
-             errorReport(QString("Unable to create file \"%1\"").arg(file)));
+    QCOMPARE(
+        runFileCommand(m_form->Button4, file),
+        errorReport(QString("Unable to create file \"%1\"").arg(QDir::toNativeSeparators(file))));
     QVERIFY(SetFileAttributesW(nativeName(file).c_str(), FILE_ATTRIBUTE_NORMAL));
     QCOMPARE(readFile(file), QByteArray("old"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
@@ -173,11 +174,13 @@ void TestWindowsFiles::heldFileFailsAtOnce()
     const HeldFile held(file);
     QVERIFY(held.held());
     m_form->Memo1->Lines->SetText("earlier");
-    QCOMPARE(runFileCommand(m_form->Button2, file),
-             errorReport(QString("Unable to open file \"%1\"").arg(file)));
+    QCOMPARE(
+        runFileCommand(m_form->Button2, file),
+        errorReport(QString("Unable to open file \"%1\"").arg(QDir::toNativeSeparators(file))));
     QCOMPARE(m_form->Memo1->Lines->Text(), QString("earlier"));
-    QCOMPARE(runFileCommand(m_form->Button4, file),
-             errorReport(QString("Unable to create file \"%1\"").arg(file)));
+    QCOMPARE(
+        runFileCommand(m_form->Button4, file),
+        errorReport(QString("Unable to create file \"%1\"").arg(QDir::toNativeSeparators(file))));
 }
 
 void TestWindowsFiles::devicesAreRefused_data()
@@ -200,13 +203,15 @@ void TestWindowsFiles::devicesAreRefused()
         lines.LoadFromFile(fileName);
         QFAIL("the device was read");
     } catch (const EFOpenError &e) {
-        QCOMPARE(e.Message, QString("Unable to open file \"%1\"").arg(fileName));
+        QCOMPARE(e.Message,
+                 QString("Unable to open file \"%1\"").arg(QDir::toNativeSeparators(fileName)));
     }
     try {
         lines.SaveToFile(fileName);
         QFAIL("the device was written");
     } catch (const EFCreateError &e) {
-        QCOMPARE(e.Message, QString("Unable to create file \"%1\"").arg(fileName));
+        QCOMPARE(e.Message,
+                 QString("Unable to create file \"%1\"").arg(QDir::toNativeSeparators(fileName)));
     }
     QCOMPARE(lines.Text(), QString("earlier"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});

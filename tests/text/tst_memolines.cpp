@@ -193,7 +193,7 @@ void TestMemoLines::failures()
             m_form->Memo1->Lines->LoadFromFile(path);
         QFAIL("no failure");
     } catch (const EFileStreamError &e) {
-        QCOMPARE(e.Message, message.arg(path));
+        QCOMPARE(e.Message, message.arg(QDir::toNativeSeparators(path)));
     }
     QCOMPARE(m_form->Memo1->Lines->Text(), QString("kept\r\n"));
     QVERIFY(QFileInfo(m_dir.filePath("folder")).isDir());

@@ -210,7 +210,8 @@ void TestSafeFile::createFailures()
         SaveBytesToFile(path, "new");
         QFAIL("no failure");
     } catch (const EFCreateError &e) {
-        QCOMPARE(e.Message, QString("Unable to create file \"%1\"").arg(path));
+        QCOMPARE(e.Message,
+                 QString("Unable to create file \"%1\"").arg(QDir::toNativeSeparators(path)));
     }
     QCOMPARE(entries(), (QStringList{"folder", "old.txt"}));
 }

@@ -149,7 +149,9 @@ void TestTextCommands::missingNameButton1VersusButton2()
     const MessageBoxWatch watch;
     confirmNextFileDialog(missing);
     Modal::click(m_form->Button2);
-    QCOMPARE(watch.text(), errorReport(QString("Unable to open file \"%1\"").arg(missing)));
+    QCOMPARE(
+        watch.text(),
+        errorReport(QString("Unable to open file \"%1\"").arg(QDir::toNativeSeparators(missing))));
     QVERIFY(!watch.waitCursorWhileShown());
     QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
 }
@@ -216,7 +218,8 @@ void TestTextCommands::failuresReachTheErrorBox()
     if (name == "pipe" && !TestSystem::makePipe(path))
         QSKIP("Windows keeps no named pipes among files");
     TButton *buttons[] = {nullptr, m_form->Button1, m_form->Button2, nullptr, m_form->Button4};
-    QCOMPARE(runFileCommand(buttons[button], path), errorReport(message.arg(path)));
+    QCOMPARE(runFileCommand(buttons[button], path),
+             errorReport(message.arg(QDir::toNativeSeparators(path))));
     QCOMPARE(m_form->Memo1->Lines->Text(), earlierText);
     if (name == "pipe")
         QVERIFY(TestSystem::isPipe(path));

@@ -83,7 +83,7 @@ void TMemoLines::LoadFromFile(const QString &fileName)
         // What the load had taken is given back by now.
         throw Exception(
             QCoreApplication::translate("TMemoLines", "Not enough memory to open file \"%1\"")
-                .arg(fileName));
+                .arg(FileNameInMessage(fileName)));
     }
 }
 

@@ -258,8 +258,8 @@ LoadedPicture LoadPictureFile(const QString &fileName, const PictureDecodeSize &
         decode(picture, decodeSize);
     } catch (const std::bad_alloc &) {
         // What the load had taken is given back by now.
-        throw Exception(
-            QStringLiteral("Not enough memory to load the picture \"%1\"").arg(fileName));
+        throw Exception(QStringLiteral("Not enough memory to load the picture \"%1\"")
+                            .arg(FileNameInMessage(fileName)));
     }
     return picture;
 }

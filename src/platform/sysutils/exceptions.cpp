@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "exceptions.h"
 
+#include <QDir>
+
+QString FileNameInMessage(const QString &fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
+
 Exception::Exception(const QString &message)
     : Message(message)
     , m_what(message.toUtf8())
@@ -12,11 +19,13 @@ const char *Exception::what() const noexcept
 }
 
 EFOpenError::EFOpenError(const QString &fileName)
-    : EFileStreamError(QStringLiteral("Unable to open file \"%1\"").arg(fileName))
+    : EFileStreamError(
+        QStringLiteral("Unable to open file \"%1\"").arg(FileNameInMessage(fileName)))
 {}
 
 EFCreateError::EFCreateError(const QString &fileName)
-    : EFileStreamError(QStringLiteral("Unable to create file \"%1\"").arg(fileName))
+    : EFileStreamError(
+        QStringLiteral("Unable to create file \"%1\"").arg(FileNameInMessage(fileName)))
 {}
 
 EWriteError::EWriteError()

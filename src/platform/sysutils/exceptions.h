@@ -7,6 +7,10 @@
 
 // Failures are exceptions of class Exception and its kinds. Each carries the message the error
 // report shows; nothing but TApplication's error report catches them.
+// A file's name as the failures show it: as the system writes names, so with backslashes on
+// Windows, whatever separators the name was given with.
+QString FileNameInMessage(const QString &fileName);
+
 class Exception : public std::exception
 {
 public:
