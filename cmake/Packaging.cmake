@@ -48,6 +48,12 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME project1.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN project1.exe)
+# The installer keeps its folder under the vendor's key; the uninstaller removes that key and
+# then the vendor's own, when no other program of the vendor has a key in it.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${PROJECT_NAME})
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegKey SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
+  DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
 # A 64-bit installer, as the program is: it installs under Program Files itself and registers
 # its uninstaller in the 64-bit part of the registry.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
