@@ -60,6 +60,11 @@ public:
 
     void accept() override
     {
+        // Windows' own dialog has taken the name as that system reads names already.
+        if (!testOption(QFileDialog::DontUseNativeDialog)) {
+            QFileDialog::accept();
+            return;
+        }
         const auto *nameEdit = findQtDialogPart<QLineEdit>(this, QtDialogParts::fileNameEdit);
         const QString typed = nameEdit ? nameEdit->text() : QString();
         if (!typed.contains(u'"')) {
