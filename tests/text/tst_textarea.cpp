@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyleHints>
@@ -68,6 +69,8 @@ private slots:
 
     void keys_data();
     void keys();
+    void keyRules_data();
+    void keyRules();
     void undoRedo_data();
     void undoRedo();
     void wrappedRows();
@@ -190,6 +193,70 @@ void TestTextArea::keys()
     setMarked(m_memo.get(), before);
     press(m_memo.get(), keys);
     QTEST(markedText(m_memo.get()), "after");
+}
+
+void TestTextArea::keyRules_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("key"); // a key sequence, or ":" and text typed
+    QTest::addColumn<QString>("after"); // from "a^bc|d"
+    QTest::addColumn<bool>("taken"); // handled, not passed on to the window
+    QTest::addColumn<bool>("beforeShortcuts"); // the window's shortcuts do not get it
+
+    // With a selection, the deleting keys delete it, and text takes its place.
+    for (const char *key : {"Del", "Backspace", "Ctrl+Del", "Ctrl+Backspace"})
+        QTest::addRow("%s deletes the selection", key) << false << key << "a|d" << true << true;
+    QTest::newRow("typed text replaces it") << false << ":x"
+                                            << "ax|d" << true << true;
+    QTest::newRow("Return too") << false << "Return"
+                                << "a\n|d" << true << true;
+    QTest::newRow("Ctrl+X cuts it") << false << "Ctrl+X"
+                                    << "a|d" << true << true;
+    // Read-only, what would change the text goes on to the window, and the rest works.
+    for (const char *key : {":x", "Del", "Backspace", "Ctrl+Del", "Ctrl+Backspace", "Return",
+                            "Ctrl+X", "Ctrl+V", "Ctrl+Z", "Ctrl+Y"}) {
+        QTest::addRow("read-only: %s", key) << true << key << "a^bc|d" << false << true;
+    }
+    QTest::newRow("read-only: Right") << true << "Right"
+                                      << "abc|d" << true << true;
+    QTest::newRow("read-only: Shift+Home") << true << "Shift+Home"
+                                           << "|a^bcd" << true << true;
+    QTest::newRow("read-only: Ctrl+A") << true << "Ctrl+A"
+                                       << "^abcd|" << true << true;
+    QTest::newRow("read-only: Ctrl+C") << true << "Ctrl+C"
+                                       << "a^bc|d" << true << true;
+    QTest::newRow("a key of none of them") << false << "F5"
+                                           << "a^bc|d" << false << false;
+}
+
+// What each kind of key does with a selection and in a read-only text area, and which keys the
+// text area takes before the window's shortcuts.
+void TestTextArea::keyRules()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, key);
+    TMemo *memo = m_memo.get();
+    setMarked(memo, "a^bc|d");
+    memo->setReadOnly(readOnly);
+    Qt::Key code = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    if (key.startsWith(u':')) {
+        text = key.mid(1);
+        code = Qt::Key(QKeySequence(text.toUpper())[0].key());
+    } else {
+        const QKeyCombination combination = QKeySequence(key)[0];
+        code = combination.key();
+        modifiers = combination.keyboardModifiers();
+    }
+    QKeyEvent override(QEvent::ShortcutOverride, code, modifiers, text);
+    override.ignore();
+    QApplication::sendEvent(memo, &override);
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QApplication::sendEvent(memo, &press);
+    QTEST(markedText(memo), "after");
+    QTEST(press.isAccepted(), "taken");
+    QTEST(override.isAccepted(), "beforeShortcuts");
 }
 
 void TestTextArea::undoRedo_data()

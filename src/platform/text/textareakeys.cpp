@@ -17,75 +17,65 @@ namespace {
 
 using Move = TextCaret::Move;
 
-// What a standard key does in the text area.
+// What a key does in the text area.
 enum class Action {
     MoveCaret,
     MovePage, // down or up as the move says
     SelectAll,
     Copy,
-    // The rest change the text.
     Undo,
     Redo,
     Cut,
     Paste,
-    Delete,
-    DeleteStartOfWord,
-    DeleteEndOfWord
+    DeleteNext,
+    DeletePrevious,
+    DeleteWordBefore,
+    DeleteWordAfter,
+    BreakLine,
+    Tab,
+    Type
 };
 
-struct KeyBinding
+// What holds for a key beside its action.
+enum KeyFlag : unsigned {
+    // It changes the text, so a read-only text area leaves it to the window.
+    EditsText = 1,
+    // With a selection, it deletes the selection instead.
+    DeletesSelection = 2,
+};
+
+struct KeyRow
 {
+    // The key: a standard one, or, where there is none, the one `matches` tells.
     QKeySequence::StandardKey key;
+    bool (*matches)(const QKeyEvent *);
     Action action;
+    unsigned flags = 0;
     Move move = Move::NextCharacter;
     bool select = false;
-};
 
-// The standard keys the text area takes, before the window's shortcuts can.
-constexpr KeyBinding keyTable[] = {
-    {QKeySequence::SelectAll, Action::SelectAll},
-    {QKeySequence::Copy, Action::Copy},
-    {QKeySequence::MoveToNextChar, Action::MoveCaret, Move::Right},
-    {QKeySequence::SelectNextChar, Action::MoveCaret, Move::Right, true},
-    {QKeySequence::MoveToPreviousChar, Action::MoveCaret, Move::Left},
-    {QKeySequence::SelectPreviousChar, Action::MoveCaret, Move::Left, true},
-    {QKeySequence::MoveToNextWord, Action::MoveCaret, Move::WordRight},
-    {QKeySequence::SelectNextWord, Action::MoveCaret, Move::WordRight, true},
-    {QKeySequence::MoveToPreviousWord, Action::MoveCaret, Move::WordLeft},
-    {QKeySequence::SelectPreviousWord, Action::MoveCaret, Move::WordLeft, true},
-    {QKeySequence::MoveToNextLine, Action::MoveCaret, Move::Down},
-    {QKeySequence::SelectNextLine, Action::MoveCaret, Move::Down, true},
-    {QKeySequence::MoveToPreviousLine, Action::MoveCaret, Move::Up},
-    {QKeySequence::SelectPreviousLine, Action::MoveCaret, Move::Up, true},
-    {QKeySequence::MoveToStartOfLine, Action::MoveCaret, Move::RowStart},
-    {QKeySequence::SelectStartOfLine, Action::MoveCaret, Move::RowStart, true},
-    {QKeySequence::MoveToEndOfLine, Action::MoveCaret, Move::RowEnd},
-    {QKeySequence::SelectEndOfLine, Action::MoveCaret, Move::RowEnd, true},
-    {QKeySequence::MoveToStartOfDocument, Action::MoveCaret, Move::TextStart},
-    {QKeySequence::SelectStartOfDocument, Action::MoveCaret, Move::TextStart, true},
-    {QKeySequence::MoveToEndOfDocument, Action::MoveCaret, Move::TextEnd},
-    {QKeySequence::SelectEndOfDocument, Action::MoveCaret, Move::TextEnd, true},
-    {QKeySequence::MoveToNextPage, Action::MovePage, Move::Down},
-    {QKeySequence::SelectNextPage, Action::MovePage, Move::Down, true},
-    {QKeySequence::MoveToPreviousPage, Action::MovePage, Move::Up},
-    {QKeySequence::SelectPreviousPage, Action::MovePage, Move::Up, true},
-    {QKeySequence::Undo, Action::Undo},
-    {QKeySequence::Redo, Action::Redo},
-    {QKeySequence::Cut, Action::Cut},
-    {QKeySequence::Paste, Action::Paste},
-    {QKeySequence::Delete, Action::Delete},
-    {QKeySequence::DeleteStartOfWord, Action::DeleteStartOfWord},
-    {QKeySequence::DeleteEndOfWord, Action::DeleteEndOfWord},
+    constexpr KeyRow(QKeySequence::StandardKey standard, Action what, unsigned keyFlags = 0)
+        : key(standard)
+        , matches(nullptr)
+        , action(what)
+        , flags(keyFlags)
+    {}
+    constexpr KeyRow(bool (*match)(const QKeyEvent *), Action what, unsigned keyFlags)
+        : key(QKeySequence::UnknownKey)
+        , matches(match)
+        , action(what)
+        , flags(keyFlags)
+    {}
+    // A caret move, or a page one (`MovePage`, down or up).
+    constexpr KeyRow(QKeySequence::StandardKey standard, Action what, Move caretMove,
+                     bool selecting)
+        : key(standard)
+        , matches(nullptr)
+        , action(what)
+        , move(caretMove)
+        , select(selecting)
+    {}
 };
-
-const KeyBinding *bindingOf(QKeyEvent *e)
-{
-    for (const KeyBinding &binding : keyTable) {
-        if (e->matches(binding.key))
-            return &binding;
-    }
-    return nullptr;
-}
 
 bool isTypedText(const QString &text)
 {
@@ -101,9 +91,79 @@ bool isTypedText(const QString &text)
     return true;
 }
 
+// Backspace, with Shift too.
+bool isBackspace(const QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier);
+}
+
+// Shift+Enter and the others break the line too: the text has no other kind of break.
 bool isReturn(const QKeyEvent *e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Text from the keyboard; Shift+Tab is never text, it moves the focus back.
+bool isTyped(const QKeyEvent *e)
+{
+    return e->key() != Qt::Key_Backtab && isTypedText(e->text())
+        && !(e->modifiers() & Qt::ControlModifier);
+}
+
+bool isTab(const QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Tab && isTyped(e);
+}
+
+// Every key the text area takes, before the window's shortcuts can; the first row that matches
+// a key stands for it.
+constexpr KeyRow keyTable[] = {
+    {QKeySequence::SelectAll, Action::SelectAll},
+    {QKeySequence::Copy, Action::Copy},
+    {QKeySequence::MoveToNextChar, Action::MoveCaret, Move::Right, false},
+    {QKeySequence::SelectNextChar, Action::MoveCaret, Move::Right, true},
+    {QKeySequence::MoveToPreviousChar, Action::MoveCaret, Move::Left, false},
+    {QKeySequence::SelectPreviousChar, Action::MoveCaret, Move::Left, true},
+    {QKeySequence::MoveToNextWord, Action::MoveCaret, Move::WordRight, false},
+    {QKeySequence::SelectNextWord, Action::MoveCaret, Move::WordRight, true},
+    {QKeySequence::MoveToPreviousWord, Action::MoveCaret, Move::WordLeft, false},
+    {QKeySequence::SelectPreviousWord, Action::MoveCaret, Move::WordLeft, true},
+    {QKeySequence::MoveToNextLine, Action::MoveCaret, Move::Down, false},
+    {QKeySequence::SelectNextLine, Action::MoveCaret, Move::Down, true},
+    {QKeySequence::MoveToPreviousLine, Action::MoveCaret, Move::Up, false},
+    {QKeySequence::SelectPreviousLine, Action::MoveCaret, Move::Up, true},
+    {QKeySequence::MoveToStartOfLine, Action::MoveCaret, Move::RowStart, false},
+    {QKeySequence::SelectStartOfLine, Action::MoveCaret, Move::RowStart, true},
+    {QKeySequence::MoveToEndOfLine, Action::MoveCaret, Move::RowEnd, false},
+    {QKeySequence::SelectEndOfLine, Action::MoveCaret, Move::RowEnd, true},
+    {QKeySequence::MoveToStartOfDocument, Action::MoveCaret, Move::TextStart, false},
+    {QKeySequence::SelectStartOfDocument, Action::MoveCaret, Move::TextStart, true},
+    {QKeySequence::MoveToEndOfDocument, Action::MoveCaret, Move::TextEnd, false},
+    {QKeySequence::SelectEndOfDocument, Action::MoveCaret, Move::TextEnd, true},
+    {QKeySequence::MoveToNextPage, Action::MovePage, Move::Down, false},
+    {QKeySequence::SelectNextPage, Action::MovePage, Move::Down, true},
+    {QKeySequence::MoveToPreviousPage, Action::MovePage, Move::Up, false},
+    {QKeySequence::SelectPreviousPage, Action::MovePage, Move::Up, true},
+    {QKeySequence::Undo, Action::Undo, EditsText},
+    {QKeySequence::Redo, Action::Redo, EditsText},
+    {QKeySequence::Cut, Action::Cut, EditsText},
+    {QKeySequence::Paste, Action::Paste, EditsText},
+    {QKeySequence::Delete, Action::DeleteNext, EditsText | DeletesSelection},
+    {QKeySequence::DeleteStartOfWord, Action::DeleteWordBefore, EditsText | DeletesSelection},
+    {QKeySequence::DeleteEndOfWord, Action::DeleteWordAfter, EditsText | DeletesSelection},
+    {isBackspace, Action::DeletePrevious, EditsText | DeletesSelection},
+    {isReturn, Action::BreakLine, EditsText},
+    {isTab, Action::Tab, EditsText},
+    {isTyped, Action::Type, EditsText},
+};
+
+const KeyRow *rowOf(const QKeyEvent *e)
+{
+    for (const KeyRow &row : keyTable) {
+        if (row.matches ? row.matches(e) : e->matches(row.key))
+            return &row;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -118,15 +178,10 @@ bool TextArea::focusNextPrevChild(bool next)
 
 bool TextArea::event(QEvent *e)
 {
-    if (e->type() == QEvent::ShortcutOverride) {
-        // Keys the text area handles itself are not taken as the window's shortcuts.
-        auto *key = static_cast<QKeyEvent *>(e);
-        const Qt::KeyboardModifiers mods = key->modifiers();
-        if (bindingOf(key) || key->key() == Qt::Key_Backspace || isReturn(key)
-            || (isTypedText(key->text()) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)))) {
-            key->accept();
-            return true;
-        }
+    // Keys the text area handles itself are not taken as the window's shortcuts.
+    if (e->type() == QEvent::ShortcutOverride && rowOf(static_cast<QKeyEvent *>(e))) {
+        e->accept();
+        return true;
     }
     return QAbstractScrollArea::event(e);
 }
@@ -142,77 +197,70 @@ void TextArea::keyPressEvent(QKeyEvent *e)
 bool TextArea::handleKey(QKeyEvent *e)
 {
     using Kind = TextUndoStack::Kind;
-    const qsizetype position = m_caret.position();
-    if (const KeyBinding *binding = bindingOf(e)) {
-        if (binding->action >= Action::Undo && m_readOnly)
-            return false;
-        // Deleting with a selection deletes the selection.
-        if (binding->action >= Action::Delete && hasSelection()) {
-            deleteSelection();
-            return true;
-        }
-        switch (binding->action) {
-        case Action::MoveCaret:
-            moveCaret(binding->move, binding->select);
-            break;
-        case Action::MovePage:
-            movePage(binding->move == Move::Down, binding->select);
-            break;
-        case Action::SelectAll:
-            selectAll();
-            break;
-        case Action::Copy:
-            copy();
-            break;
-        case Action::Undo:
-            undo();
-            break;
-        case Action::Redo:
-            redo();
-            break;
-        case Action::Cut:
-            cut();
-            break;
-        case Action::Paste:
-            paste();
-            break;
-        case Action::Delete:
-            if (position < m_store.size())
-                edit(position, NextCharacter(m_store, position), {}, Kind::Delete);
-            break;
-        case Action::DeleteStartOfWord:
-            edit(PreviousWord(m_store, position), position, {}, Kind::Other);
-            break;
-        case Action::DeleteEndOfWord:
-            edit(position, NextWord(m_store, position), {}, Kind::Other);
-            break;
-        }
+    const KeyRow *row = rowOf(e);
+    if (!row || ((row->flags & EditsText) && m_readOnly))
+        return false;
+    if ((row->flags & DeletesSelection) && hasSelection()) {
+        deleteSelection();
         return true;
     }
-    if (m_readOnly)
-        return false;
-
-    const Qt::KeyboardModifiers mods = e->modifiers();
-    if (e->key() == Qt::Key_Backspace && !(mods & ~Qt::ShiftModifier)) {
+    const qsizetype position = m_caret.position();
+    switch (row->action) {
+    case Action::MoveCaret:
+        moveCaret(row->move, row->select);
+        break;
+    case Action::MovePage:
+        movePage(row->move == Move::Down, row->select);
+        break;
+    case Action::SelectAll:
+        selectAll();
+        break;
+    case Action::Copy:
+        copy();
+        break;
+    case Action::Undo:
+        undo();
+        break;
+    case Action::Redo:
+        redo();
+        break;
+    case Action::Cut:
+        cut();
+        break;
+    case Action::Paste:
+        paste();
+        break;
+    case Action::DeleteNext:
+        edit(position, NextCharacter(m_store, position), {}, Kind::Delete);
+        break;
+    case Action::DeletePrevious: {
         // One character back, both halves of a surrogate pair at once, as Qt's editor does.
-        qsizetype from = position - 1;
+        qsizetype from = std::max<qsizetype>(position - 1, 0);
         if (from > 0 && m_store.at(from).isLowSurrogate() && m_store.at(from - 1).isHighSurrogate())
             --from;
-        if (hasSelection())
-            deleteSelection();
-        else if (position > 0)
-            edit(from, position, {}, Kind::Backspace);
-    } else if (isReturn(e)) {
+        edit(from, position, {}, Kind::Backspace);
+        break;
+    }
+    case Action::DeleteWordBefore:
+        edit(PreviousWord(m_store, position), position, {}, Kind::Other);
+        break;
+    case Action::DeleteWordAfter:
+        edit(position, NextWord(m_store, position), {}, Kind::Other);
+        break;
+    case Action::BreakLine:
         if (!m_acceptsReturns)
             return false;
-        // Shift+Enter breaks the line too: the text has no other kind of break.
         edit(selectionStart(), selectionEnd(), u"\n", Kind::Other);
-    } else if (e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && m_tabChangesFocus)) {
-        return false;
-    } else if (isTypedText(e->text()) && !(mods & Qt::ControlModifier)) {
+        break;
+    case Action::Tab:
+        // Typed unless it moves the focus.
+        if (m_tabChangesFocus)
+            return false;
         insertTyped(e->text());
-    } else {
-        return false;
+        break;
+    case Action::Type:
+        insertTyped(e->text());
+        break;
     }
     return true;
 }
