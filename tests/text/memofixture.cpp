@@ -4,6 +4,7 @@
 #include "controls/memo.h"
 #include "text/textcodec.h"
 
+#include <QFontMetricsF>
 #include <QKeySequence>
 #include <QTest>
 #include <QTextLayout>
@@ -70,6 +71,16 @@ bool showAsMemo1(QWidget *editor)
     editor->resize(288, 383);
     editor->show();
     return QTest::qWaitForWindowExposed(editor);
+}
+
+bool advancesInWholePixels(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    for (char16_t c = u'a'; c <= u'z'; ++c) {
+        if (qRound(metrics.horizontalAdvance(QChar(c)) * 64) % 64 != 0)
+            return false;
+    }
+    return true;
 }
 
 QList<qsizetype> layoutRows(const QString &text, const QFont &font, qreal width,

@@ -31,3 +31,6 @@ void press(QWidget *widget, const QStringList &keys);
 // The row starts of `text` laid out whole, as one QTextLayout `width` wide.
 QList<qsizetype> layoutRows(const QString &text, const QFont &font, qreal width,
                             Qt::LayoutDirection direction = Qt::LeftToRight);
+// Whether the font's letters advance by whole pixels, as hinted fonts do (Windows' font
+// engines): their ligatures are laid out by QTextLayout, not measured by the row breaker.
+bool advancesInWholePixels(const QFont &font);

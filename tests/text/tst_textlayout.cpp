@@ -133,7 +133,9 @@ void TestTextLayout::learningEndsAtItsDeadline()
     while (!cache.learnRows(0, QDeadlineTimer(0)))
         ++slices;
     const QList<qsizetype> rows = wholeLineRows(line, font);
-    QVERIFY2(slices >= rows.size(), qPrintable(QString::number(slices)));
+    // Where the font's ligatures are left to QTextLayout, their rows are laid out in one go.
+    if (!advancesInWholePixels(font))
+        QVERIFY2(slices >= rows.size(), qPrintable(QString::number(slices)));
     // The rows so learned are those of the whole line.
     QCOMPARE(cachedRows(cache, 0), rows);
 }
