@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "text/textkept.h"
 #include "text/textstore.h"
 #include "text/textundo.h"
 
@@ -66,6 +67,8 @@ private slots:
     void editsOutOfMemoryLeaveTheText_data();
     void editsOutOfMemoryLeaveTheText();
     void historyJoinsOutOfMemoryKeepTheText();
+    void keptTextShared_data();
+    void keptTextShared();
     void movedAndSwapped();
 };
 
@@ -531,6 +534,56 @@ void TestTextStore::historyJoinsOutOfMemoryKeepTheText()
         QVERIFY(steps > 2);
     }
     QVERIFY(allowed > 0); // a join did meet a failure
+}
+
+// A kept text held twice (by the history and by the primary selection) is the same text for both,
+// whatever one of them does with its own: taking it back into a store, or joining another to it.
+void TestTextStore::keptTextShared_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("change"); // take, append or prepend
+
+    const QString texts[][2] = {
+        {"a character", QStringLiteral(u"й")},
+        {"as many bytes as are kept short", QStringLiteral(u"abcdefghijklmno")},
+        {"a byte more", QStringLiteral(u"ёёёёёёёё")},
+        {"lines over many chunks", QStringLiteral(u"словарь \U0001F600 words\n").repeated(40)},
+    };
+    for (const auto &[name, text] : texts) {
+        for (const char *change : {"take", "append", "prepend"})
+            QTest::addRow("%s, %s", qPrintable(name), change) << text << QString(change);
+    }
+}
+
+void TestTextStore::keptTextShared()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, change);
+    constexpr qsizetype chunkBytes = 16;
+    const auto storeOf = [](QStringView content) {
+        TextStore store(chunkBytes);
+        store.insert(0, content);
+        return store;
+    };
+    KeptText kept(storeOf(text));
+    const KeptText other = kept.share();
+    const QString joined = QStringLiteral(u"и ещё \U0001F600");
+    if (change == "take") {
+        const TextStore taken = kept.take(chunkBytes);
+        QCOMPARE(taken.text(0, taken.size()), text);
+        QCOMPARE(kept.size(), 0);
+    } else if (change == "append") {
+        kept.append(KeptText(storeOf(joined)), chunkBytes);
+        QCOMPARE(kept.text(), text + joined);
+    } else {
+        kept.prepend(KeptText(storeOf(joined)), chunkBytes);
+        QCOMPARE(kept.text(), joined + text);
+    }
+    QCOMPARE(other.text(), text);
+    QCOMPARE(other.size(), text.size());
+    QCOMPARE(other.lineCount(), text.count(u'\n') + 1);
+    QCOMPARE(other.text(1, text.size()), text.sliced(1));
+    QCOMPARE(other.utf8(0, 1), text.first(1).toUtf8());
 }
 
 void TestTextStore::movedAndSwapped()

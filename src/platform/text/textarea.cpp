@@ -192,10 +192,19 @@ void TextArea::applyUndoStep(const TextUndoStack::Edits &edits, bool forward)
     const auto apply = [this](TextEdit &e) {
         TextStore back = e.other.take(m_store.chunkBytes());
         const qsizetype backUnits = back.size();
-        e.other = KeptText(putText(e.position, e.position + e.held, std::move(back), true));
+        TextStore out = putText(e.position, e.position + e.held, std::move(back), true);
+        // The text has changed: should keeping what came out fail, the view still follows it.
+        std::exception_ptr failure;
+        try {
+            e.other = KeptText(std::move(out));
+        } catch (...) {
+            failure = std::current_exception();
+        }
         edited(
-            e.position, std::exchange(e.held, backUnits), [&e] { return e.other.text(); },
-            backUnits);
+            e.position, std::exchange(e.held, backUnits),
+            [&] { return failure ? out.text(0, out.size()) : e.other.text(); }, backUnits);
+        if (failure)
+            std::rethrow_exception(failure);
     };
     try {
         for (qsizetype i = 0; i < edits.size(); ++i)

@@ -2,16 +2,13 @@
 #include "textkept.h"
 
 #include <cstring>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 static_assert(sizeof(KeptText) == 16);
 
 namespace {
-
-// Where a kept store's parts lie among the bytes.
-constexpr size_t rootAt = 0;
-constexpr size_t chunkBytesAt = sizeof(void *);
-static_assert(chunkBytesAt + sizeof(qint32) < sizeof(KeptText));
 
 TextStore storeOf(QByteArrayView utf8, qsizetype chunkBytes)
 {
@@ -20,90 +17,101 @@ TextStore storeOf(QByteArrayView utf8, qsizetype chunkBytes)
     return builder.take();
 }
 
+TextStore copyOf(const TextStore &text, qsizetype chunkBytes)
+{
+    TextStoreBuilder builder(chunkBytes);
+    text.forEachUtf8(0, text.size(), [&builder](QByteArrayView piece) { builder.append(piece); });
+    return builder.take();
+}
+
 } // namespace
 
 KeptText::KeptText() noexcept = default;
 
-KeptText::KeptText(TextStore &&text) noexcept
+KeptText::KeptText(TextStore &&text)
 {
+    // Reading the form's first byte through either is sound only while both are laid out alike.
+    static_assert(std::is_standard_layout_v<Short> && std::is_standard_layout_v<Shared>);
     qsizetype bytes = 0;
     if (text.size() <= maxShort)
         text.forEachUtf8(0, text.size(), [&bytes](QByteArrayView piece) { bytes += piece.size(); });
     if (text.size() > maxShort || bytes > maxShort) {
-        holdChunks(std::move(text));
+        // Allocated before the chunks move: should it fail, `text` keeps them.
+        auto *chunks = new Chunks(TextStore(text.chunkBytes()));
+        chunks->text.swap(text);
+        hold(ChunksHold(chunks));
         return;
     }
     text.forEachUtf8(0, text.size(), [this](QByteArrayView piece) {
-        std::memcpy(m_bytes + m_length, piece.data(), size_t(piece.size()));
-        m_length = quint8(m_length + piece.size());
+        std::memcpy(m_form.shortText.bytes + m_form.shortText.length, piece.data(),
+                    size_t(piece.size()));
+        m_form.shortText.length = quint8(m_form.shortText.length + piece.size());
     });
     text = TextStore(text.chunkBytes());
 }
 
 KeptText::KeptText(KeptText &&other) noexcept
 {
-    std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
-    m_length = std::exchange(other.m_length, 0);
+    *this = std::move(other);
 }
 
 KeptText &KeptText::operator=(KeptText &&other) noexcept
 {
-    if (this != &other) {
-        releaseChunks();
-        std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
-        m_length = std::exchange(other.m_length, 0);
+    if (this == &other)
+        return *this;
+    if (other.holdsChunks()) {
+        hold(std::move(other.m_form.sharedText.chunks));
+    } else {
+        becomeShort();
+        m_form.shortText = other.m_form.shortText;
     }
+    other.becomeShort();
     return *this;
 }
 
 KeptText::~KeptText()
 {
-    releaseChunks();
+    becomeShort();
 }
 
-void KeptText::holdChunks(TextStore &&text) noexcept
+void KeptText::hold(ChunksHold &&chunks) noexcept
 {
-    TextStore::Node *root = std::exchange(text.m_root, nullptr);
-    const qint32 chunkBytes = qint32(text.m_chunkBytes);
-    std::memcpy(m_bytes + rootAt, &root, sizeof root);
-    std::memcpy(m_bytes + chunkBytesAt, &chunkBytes, sizeof chunkBytes);
-    m_length = holdingChunks;
+    becomeShort();
+    new (&m_form.sharedText) Shared{sharedTag, std::move(chunks)};
 }
 
-TextStore KeptText::lent() const noexcept
+void KeptText::becomeShort() noexcept
 {
-    TextStore::Node *root;
-    qint32 chunkBytes;
-    std::memcpy(&root, m_bytes + rootAt, sizeof root);
-    std::memcpy(&chunkBytes, m_bytes + chunkBytesAt, sizeof chunkBytes);
-    TextStore text(chunkBytes);
-    text.m_root = root;
-    return text;
-}
-
-void KeptText::giveBack(TextStore &lent) noexcept
-{
-    lent.m_root = nullptr;
-}
-
-TextStore KeptText::releaseChunks() noexcept
-{
-    if (!holdsChunks()) {
-        m_length = 0;
-        return TextStore();
+    if (holdsChunks()) {
+        std::destroy_at(&m_form.sharedText);
+        new (&m_form.shortText) Short;
+    } else {
+        m_form.shortText.length = 0;
     }
-    m_length = 0;
-    return lent();
+}
+
+KeptText KeptText::share() const noexcept
+{
+    KeptText kept;
+    if (holdsChunks())
+        kept.hold(ChunksHold(m_form.sharedText.chunks));
+    else
+        kept.m_form.shortText = m_form.shortText;
+    return kept;
+}
+
+TextStore KeptText::ownChunks()
+{
+    TextStore text = holdsChunksAlone() ? std::move(m_form.sharedText.chunks->text)
+                                        : copyOf(chunks(), chunks().chunkBytes());
+    becomeShort();
+    return text;
 }
 
 qsizetype KeptText::size() const
 {
-    if (holdsChunks()) {
-        TextStore text = lent();
-        const qsizetype units = text.size();
-        giveBack(text);
-        return units;
-    }
+    if (holdsChunks())
+        return chunks().size();
     // A UTF-16 unit for every character, two for those of four bytes.
     qsizetype units = 0;
     for (const char c : shortBytes()) {
@@ -115,34 +123,41 @@ qsizetype KeptText::size() const
 
 qsizetype KeptText::lineCount() const
 {
-    if (holdsChunks()) {
-        TextStore text = lent();
-        const qsizetype lines = text.lineCount();
-        giveBack(text);
-        return lines;
-    }
+    if (holdsChunks())
+        return chunks().lineCount();
     return shortBytes().count('\n') + 1;
 }
 
 QString KeptText::text() const
 {
+    return holdsChunks() ? chunks().text(0, chunks().size()) : QString::fromUtf8(shortBytes());
+}
+
+QString KeptText::text(qsizetype from, qsizetype to) const
+{
+    if (holdsChunks())
+        return chunks().text(from, to);
+    return QString::fromUtf8(shortBytes()).sliced(from, to - from);
+}
+
+QByteArray KeptText::utf8(qsizetype from, qsizetype to) const
+{
     if (!holdsChunks())
-        return QString::fromUtf8(shortBytes());
-    // Given back however the copy ends.
-    struct Lent
-    {
-        TextStore text;
-        ~Lent() { giveBack(text); }
-    } lending{lent()};
-    return lending.text.text(0, lending.text.size());
+        return text(from, to).toUtf8();
+    qsizetype bytes = 0;
+    chunks().forEachUtf8(from, to, [&bytes](QByteArrayView piece) { bytes += piece.size(); });
+    QByteArray utf8;
+    utf8.reserve(bytes);
+    chunks().forEachUtf8(from, to, [&utf8](QByteArrayView piece) { utf8 += piece; });
+    return utf8;
 }
 
 TextStore KeptText::take(qsizetype chunkBytes)
 {
     if (holdsChunks())
-        return releaseChunks();
+        return ownChunks();
     TextStore text = storeOf(shortBytes(), chunkBytes);
-    m_length = 0;
+    becomeShort();
     return text;
 }
 
@@ -158,28 +173,43 @@ void KeptText::prepend(KeptText &&before, qsizetype chunkBytes)
 
 void KeptText::join(KeptText &&other, qsizetype chunkBytes, bool otherFirst)
 {
-    if (!holdsChunks() && !other.holdsChunks() && m_length + other.m_length <= maxShort) {
-        char joined[maxShort] = {};
+    if (!holdsChunks() && !other.holdsChunks()
+        && m_form.shortText.length + other.m_form.shortText.length <= maxShort) {
+        Short joined;
         const QByteArrayView first = otherFirst ? other.shortBytes() : shortBytes();
         const QByteArrayView second = otherFirst ? shortBytes() : other.shortBytes();
-        std::memcpy(joined, first.data(), size_t(first.size()));
-        std::memcpy(joined + first.size(), second.data(), size_t(second.size()));
-        std::memcpy(m_bytes, joined, sizeof joined);
-        m_length = quint8(first.size() + second.size());
-        other.m_length = 0;
+        std::memcpy(joined.bytes, first.data(), size_t(first.size()));
+        std::memcpy(joined.bytes + first.size(), second.data(), size_t(second.size()));
+        joined.length = quint8(first.size() + second.size());
+        m_form.shortText = joined;
+        other.becomeShort();
         return;
     }
-    // Short texts get their chunks first: should that fail, neither text has changed.
-    TextStore mine = holdsChunks() ? TextStore() : storeOf(shortBytes(), chunkBytes);
-    TextStore theirs = other.holdsChunks() ? TextStore() : storeOf(other.shortBytes(), chunkBytes);
-    if (holdsChunks())
-        mine = releaseChunks();
-    if (other.holdsChunks())
-        theirs = other.releaseChunks();
-    other.m_length = 0;
+    // What must be copied is copied first (short texts, and chunks another holds too): should that
+    // fail, neither text has changed. The joined text needs a hold of its own before either goes.
+    const auto copied = [chunkBytes](const KeptText &kept) {
+        if (!kept.holdsChunks())
+            return storeOf(kept.shortBytes(), chunkBytes);
+        if (!kept.holdsChunksAlone())
+            return copyOf(kept.chunks(), chunkBytes);
+        return TextStore(); // taken over below
+    };
+    TextStore mine = copied(*this);
+    TextStore theirs = copied(other);
+    // The joined text is held where this one's chunks were when they are its own.
+    const bool mineAlone = holdsChunksAlone();
+    ChunksHold joined = mineAlone ? std::move(m_form.sharedText.chunks)
+                                  : ChunksHold(new Chunks(TextStore(chunkBytes)));
+    if (mineAlone)
+        mine = std::move(joined->text);
+    if (other.holdsChunksAlone())
+        theirs = other.ownChunks();
+    becomeShort();
+    other.becomeShort();
     if (otherFirst)
         mine.prepend(std::move(theirs));
     else
         mine.append(std::move(theirs));
-    holdChunks(std::move(mine));
+    joined->text.swap(mine);
+    hold(std::move(joined));
 }

@@ -74,7 +74,6 @@ public:
 
 private:
     friend class TextStoreBuilder;
-    friend class KeptText;
     struct Node;
 
     struct Span;
