@@ -12,9 +12,11 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStyleHints>
 #include <QTimer>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -50,13 +52,28 @@ QString pasted(QClipboard::Mode mode = QClipboard::Selection)
     return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
-// Lines of x's, `units` UTF-16 units in all.
+// Lines of words in three scripts picked at random, `units` UTF-16 units in all, so that a text
+// read from the wrong place differs. Each word is more than the undo history keeps in a step's
+// own bytes, so that deleting one keeps it as chunks.
 QString linesOfUnits(qsizetype units)
 {
+    const QString words[] = {QStringLiteral(u"достопримечательность"),
+                             QStringLiteral(u"internationalization"), QStringLiteral(u"λογοτεχνία"),
+                             QStringLiteral(u"электростанция"), QStringLiteral(u"officeholders")};
+    QRandomGenerator random(23);
     QString text;
-    text.reserve(units);
-    while (text.size() < units)
-        text += text.size() % 64 == 63 ? u'\n' : u'x';
+    text.reserve(units + 8);
+    qsizetype lineStart = 0;
+    while (text.size() < units) {
+        text += words[random.bounded(int(std::size(words)))];
+        if (text.size() - lineStart > 60) {
+            text += u'\n';
+            lineStart = text.size();
+        } else {
+            text += u' ';
+        }
+    }
+    text.truncate(units);
     return text;
 }
 
@@ -80,6 +97,7 @@ private slots:
     void pastedWithTheMiddleButton();
     void hugeSelection_data();
     void hugeSelection();
+    void hugeSelectionGivenUpWithTheText();
 
 private:
     QPoint pointOf(qsizetype position) const
@@ -172,6 +190,9 @@ void TestPrimarySelection::keptAfterward_data()
     QTest::newRow("typing over it") << QStringList{":X"} << "one X| three";
     QTest::newRow("deleting it") << QStringList{"Del"} << "one | three";
     QTest::newRow("cutting it") << QStringList{"Ctrl+X"} << "one | three";
+    QTest::newRow("typing inside it") << QStringList{"Left", "Right", ":ab"} << "one tab|wo three";
+    QTest::newRow("deleting inside it, a character at a time")
+        << QStringList{"Left", "Right", "Del", "Backspace", "Del"} << "one | three";
     QTest::newRow("deleting it and undoing that")
         << QStringList{"Del", "Ctrl+Z"} << "one two| three";
     // The text moved first: what is kept is still what was selected.
@@ -222,16 +243,23 @@ void TestPrimarySelection::pastedWithTheMiddleButton()
 void TestPrimarySelection::hugeSelection_data()
 {
     QTest::addColumn<qsizetype>("units");
-    QTest::addColumn<bool>("keptWhenDeleted");
+    QTest::addColumn<QStringList>("keys");
 
-    QTest::newRow("as much as is copied") << PrimarySelection::copiedUnits << true;
-    QTest::newRow("more") << PrimarySelection::copiedUnits + 1 << false;
+    const qsizetype more = PrimarySelection::copiedUnits + 1;
+    QTest::newRow("deleting inside it") << more << QStringList{"Ctrl+Home", "Del"};
+    QTest::newRow("typing inside it") << more << QStringList{"Ctrl+Home", "Right", ":ab", "Del"};
+    QTest::newRow("deleting across its end") << more << QStringList{"Ctrl+Backspace"};
+    QTest::newRow("deleting inside it, undoing that and deleting again")
+        << more
+        << QStringList{"Ctrl+Home", "Down", "Right", "Ctrl+Del", "Ctrl+Z", "Right", "Backspace"};
+    QTest::newRow("as much as is copied, deleting inside it")
+        << PrimarySelection::copiedUnits << QStringList{"Ctrl+Home", "Del"};
 }
 
 void TestPrimarySelection::hugeSelection()
 {
     QFETCH(qsizetype, units);
-    QFETCH(bool, keptWhenDeleted);
+    QFETCH(QStringList, keys);
     TMemo *memo = m_memo.get();
     const QString text = linesOfUnits(units);
     memo->Lines->SetText(text);
@@ -240,14 +268,21 @@ void TestPrimarySelection::hugeSelection()
     // An edit after it keeps it as it was.
     press(memo, {"Ctrl+End", ":y"});
     QVERIFY(pasted() == text);
-    // An edit inside it: the primary selection keeps a copy of a selection up to the bound and
-    // gives a larger one up; the clipboard keeps its copy whatever its size.
-    press(memo, {"Ctrl+Home", "Del"});
-    if (keptWhenDeleted)
-        QVERIFY(pasted() == text);
-    else
-        QCOMPARE(pasted(), QString("<no text>"));
+    // So does an edit inside it, whatever its size, as the clipboard keeps its copy.
+    press(memo, keys);
+    QVERIFY(memo->Lines->Text() != text);
+    QVERIFY(pasted() == text);
     QVERIFY(pasted(QClipboard::Clipboard) == text);
+}
+
+void TestPrimarySelection::hugeSelectionGivenUpWithTheText()
+{
+    TMemo *memo = m_memo.get();
+    memo->Lines->SetText(linesOfUnits(PrimarySelection::copiedUnits + 1));
+    press(memo, {"Ctrl+A"});
+    // Another text in the area: copying what was selected then would cost what the offer saved.
+    memo->Lines->SetText("other");
+    QCOMPARE(pasted(), QString("<no text>"));
 }
 
 PLATFORM_TEST_MAIN(TestPrimarySelection)

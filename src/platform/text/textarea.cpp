@@ -127,11 +127,15 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
     try {
         if (told)
             removedText = removed.text(0, removed.size());
+        KeptText kept(std::move(removed));
+        m_primarySelection.replaced(kept);
         if (record)
-            m_undo.record(TextEdit{from, text.size(), KeptText(std::move(removed))}, kind);
+            m_undo.record(TextEdit{from, text.size(), std::move(kept)}, kind);
     } catch (...) {
-        // A history without this edit would no longer fit the text.
+        // A history without this edit would no longer fit the text, nor an offer without its
+        // text.
         m_undo.clear();
+        m_primarySelection.giveUp();
         failure = std::current_exception();
     }
     edited(
@@ -143,7 +147,9 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
 TextStore TextArea::putText(qsizetype from, qsizetype to, TextStore &&text, bool keepRemoved)
 {
     m_layouts.aboutToChange(from, to, text.lineCount() - 1);
-    m_primarySelection.aboutToReplace(from, to, text.size());
+    // An offer the edit reaches inside keeps what it takes out.
+    if (m_primarySelection.aboutToReplace(from, to, text.size()))
+        keepRemoved = true;
     bool inserted = false;
     try {
         // Inserting first keeps the text whole should the removal fail.
@@ -190,6 +196,7 @@ void TextArea::applyUndoStep(const TextUndoStack::Edits &edits, bool forward)
 {
     // Each edit puts back the text it kept and keeps the text it takes out in its place.
     const auto apply = [this](TextEdit &e) {
+        m_primarySelection.aboutToPutBack(e.other);
         TextStore back = e.other.take(m_store.chunkBytes());
         const qsizetype backUnits = back.size();
         TextStore out = putText(e.position, e.position + e.held, std::move(back), true);
@@ -197,7 +204,10 @@ void TextArea::applyUndoStep(const TextUndoStack::Edits &edits, bool forward)
         std::exception_ptr failure;
         try {
             e.other = KeptText(std::move(out));
+            m_primarySelection.replaced(e.other);
+            m_primarySelection.putBack(e.position);
         } catch (...) {
+            m_primarySelection.giveUp();
             failure = std::current_exception();
         }
         edited(
@@ -210,8 +220,10 @@ void TextArea::applyUndoStep(const TextUndoStack::Edits &edits, bool forward)
         for (qsizetype i = 0; i < edits.size(); ++i)
             apply(edits[forward ? i : edits.size() - 1 - i]);
     } catch (...) {
-        // A step half applied leaves the rest of the history without its text.
+        // A step half applied leaves the rest of the history without its text, and an offer
+        // waiting for a text to go back may wait in vain.
         m_undo.clear();
+        m_primarySelection.giveUp();
         throw;
     }
 }

@@ -29,6 +29,11 @@ public:
 
     // The same text, kept once more: a long one's chunks are shared, not copied.
     KeptText share() const noexcept;
+    bool sharesChunksWith(const KeptText &other) const noexcept
+    {
+        return holdsChunks() && other.holdsChunks()
+            && m_form.sharedText.chunks == other.m_form.sharedText.chunks;
+    }
 
     qsizetype size() const; // UTF-16 units
     qsizetype lineCount() const; // line breaks + 1

@@ -1,37 +1,113 @@
 // SPDX-License-Identifier: MIT
 #include "textprimaryselection.h"
 
+#include "text/textkept.h"
 #include "text/textstore.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QString plainText = QStringLiteral("text/plain");
 
-// Plain text read from a range of the store when asked for, until it keeps a copy of its own.
-// The clipboard owns it and asks it for its formats and data only when another program asks for
-// the selection.
+// Plain text that stands for a selection of the store: pieces read from the store when asked for,
+// as long as it holds them where they were, and pieces it no longer holds, kept by reference to
+// the chunks it gave up (or, for a store that goes, as a copy). The clipboard owns it and asks it
+// for its formats and data only when another program asks for the selection.
 class SelectionMimeData : public QMimeData
 {
 public:
     SelectionMimeData(const TextStore &store, qsizetype from, qsizetype to)
         : m_store(&store)
-        , m_from(from)
-        , m_to(to)
-    {}
-
-    qsizetype from() const { return m_from; }
-    qsizetype to() const { return m_to; }
-    void moveBy(qsizetype units)
     {
-        m_from += units;
-        m_to += units;
+        m_pieces.push_back(Piece{from, to, Piece::InStore, KeptText()});
     }
+
+    // Whether replacing [from, to) of the store changes a piece it still reads from there.
+    bool touchedBy(qsizetype from, qsizetype to) const
+    {
+        return std::any_of(m_pieces.begin(), m_pieces.end(), [&](const Piece &piece) {
+            return piece.where == Piece::InStore && touches(piece, from, to);
+        });
+    }
+    // After [from, to) of the store was replaced with `added` units, touching no piece it reads
+    // from there.
+    void movedAlong(qsizetype from, qsizetype to, qsizetype added) noexcept
+    {
+        for (Piece &piece : m_pieces)
+            moveAlong(piece, from, to, added);
+    }
+    // Before `text` goes back into the store: what it keeps of it is read from the store again
+    // once it is there, and meanwhile leaves `text`'s chunks to the store alone.
+    void aboutToPutBack(const KeptText &text) noexcept
+    {
+        for (Piece &piece : m_pieces) {
+            if (piece.where == Piece::Kept && piece.kept.sharesChunksWith(text)) {
+                piece.where = Piece::Returning;
+                piece.kept = KeptText();
+            }
+        }
+    }
+    // After the text that aboutToPutBack() was told of went into the store at `at`.
+    void putBack(qsizetype at) noexcept
+    {
+        for (Piece &piece : m_pieces) {
+            if (piece.where == Piece::Returning)
+                piece = Piece{at + piece.from, at + piece.to, Piece::InStore, KeptText()};
+        }
+    }
+    // After an edit that touched a piece, with `removed`, the text it took out of the store.
+    void replaced(qsizetype from, qsizetype to, qsizetype added, const KeptText &removed)
+    {
+        std::vector<Piece> pieces;
+        pieces.reserve(m_pieces.size() + 2);
+        for (Piece &piece : m_pieces) {
+            if (piece.where != Piece::InStore || !touches(piece, from, to)) {
+                moveAlong(piece, from, to, added);
+                pieces.push_back(std::move(piece));
+                continue;
+            }
+            // The piece goes round the edit: what lies before and after it stays in the store,
+            // what it took out is kept.
+            const qsizetype shift = added - (to - from);
+            if (piece.from < from)
+                pieces.push_back(Piece{piece.from, from, Piece::InStore, KeptText()});
+            const qsizetype keptFrom = std::max(piece.from, from) - from;
+            const qsizetype keptTo = std::min(piece.to, to) - from;
+            if (keptFrom < keptTo)
+                pieces.push_back(Piece{keptFrom, keptTo, Piece::Kept, removed.share()});
+            if (piece.to > to)
+                pieces.push_back(Piece{to + shift, piece.to + shift, Piece::InStore, KeptText()});
+        }
+        m_pieces = std::move(pieces);
+    }
+    qsizetype liveUnits() const
+    {
+        qsizetype units = 0;
+        for (const Piece &piece : m_pieces)
+            units += piece.where == Piece::InStore ? piece.to - piece.from : 0;
+        return units;
+    }
+    // Copies what it still reads from the store, which it reads no more.
     void keepCopy()
     {
-        m_copy = utf8();
+        std::vector<Piece> pieces;
+        pieces.reserve(m_pieces.size());
+        for (const Piece &piece : m_pieces) {
+            if (piece.where == Piece::Kept) {
+                pieces.push_back(Piece{piece.from, piece.to, Piece::Kept, piece.kept.share()});
+                continue;
+            }
+            TextStoreBuilder copy(m_store->chunkBytes());
+            m_store->forEachUtf8(piece.from, piece.to,
+                                 [&copy](QByteArrayView bytes) { copy.append(bytes); });
+            pieces.push_back(Piece{0, piece.to - piece.from, Piece::Kept, KeptText(copy.take())});
+        }
+        m_pieces = std::move(pieces);
         m_store = nullptr;
     }
 
@@ -44,27 +120,50 @@ protected:
         if (mimeType != plainText)
             return {};
         // A paste within the program takes the text as it is; other programs get UTF-8.
-        if (type.id() == QMetaType::QString)
-            return m_store ? m_store->text(m_from, m_to) : QString::fromUtf8(m_copy);
-        return m_store ? utf8() : m_copy;
-    }
-
-private:
-    QByteArray utf8() const
-    {
-        qsizetype bytes = 0;
-        m_store->forEachUtf8(m_from, m_to,
-                             [&bytes](QByteArrayView piece) { bytes += piece.size(); });
+        if (type.id() == QMetaType::QString) {
+            QString text;
+            for (const Piece &piece : m_pieces)
+                text += piece.where == Piece::InStore ? m_store->text(piece.from, piece.to)
+                                                      : piece.kept.text(piece.from, piece.to);
+            return text;
+        }
         QByteArray text;
-        text.reserve(bytes);
-        m_store->forEachUtf8(m_from, m_to, [&text](QByteArrayView piece) { text += piece; });
+        for (const Piece &piece : m_pieces) {
+            if (piece.where == Piece::InStore)
+                m_store->forEachUtf8(piece.from, piece.to,
+                                     [&text](QByteArrayView bytes) { text += bytes; });
+            else
+                text += piece.kept.utf8(piece.from, piece.to);
+        }
         return text;
     }
 
-    const TextStore *m_store; // none once it holds its copy
-    qsizetype m_from;
-    qsizetype m_to;
-    QByteArray m_copy;
+private:
+    // Units [from, to) of the store, of `kept`, or of a kept text on its way back into the store.
+    struct Piece
+    {
+        qsizetype from;
+        qsizetype to;
+        enum { InStore, Kept, Returning } where;
+        KeptText kept;
+    };
+
+    // The user selects whole characters, so that an edit that ends where a piece starts or starts
+    // where it ends leaves its text as it is.
+    static bool touches(const Piece &piece, qsizetype from, qsizetype to)
+    {
+        return !(to <= piece.from || from >= piece.to);
+    }
+    static void moveAlong(Piece &piece, qsizetype from, qsizetype to, qsizetype added) noexcept
+    {
+        if (piece.where == Piece::InStore && to <= piece.from) {
+            piece.from += added - (to - from);
+            piece.to += added - (to - from);
+        }
+    }
+
+    const TextStore *m_store; // none once it reads nothing from it
+    std::vector<Piece> m_pieces; // in order
 };
 
 } // namespace
@@ -80,17 +179,42 @@ void PrimarySelection::offer(qsizetype from, qsizetype to)
     m_offered = offered;
 }
 
-void PrimarySelection::aboutToReplace(qsizetype from, qsizetype to, qsizetype added) noexcept
+bool PrimarySelection::aboutToReplace(qsizetype from, qsizetype to, qsizetype added) noexcept
 {
     auto *offered = static_cast<SelectionMimeData *>(m_offered.data());
     if (!offered)
+        return false;
+    if (offered->touchedBy(from, to)) {
+        m_pending = Edit{from, to, added};
+        return true;
+    }
+    offered->movedAlong(from, to, added);
+    return false;
+}
+
+void PrimarySelection::replaced(const KeptText &removed) noexcept
+{
+    auto *offered = static_cast<SelectionMimeData *>(m_offered.data());
+    if (!offered || !m_pending)
         return;
-    // The user selects whole characters, so that an edit that ends where the offer starts or
-    // starts where it ends leaves its text as it is.
-    if (to <= offered->from())
-        offered->moveBy(added - (to - from));
-    else if (from < offered->to())
-        letGo();
+    const Edit edit = *std::exchange(m_pending, std::nullopt);
+    try {
+        offered->replaced(edit.from, edit.to, edit.added, removed);
+    } catch (...) {
+        giveUp();
+    }
+}
+
+void PrimarySelection::aboutToPutBack(const KeptText &text) noexcept
+{
+    if (auto *offered = static_cast<SelectionMimeData *>(m_offered.data()))
+        offered->aboutToPutBack(text);
+}
+
+void PrimarySelection::putBack(qsizetype at) noexcept
+{
+    if (auto *offered = static_cast<SelectionMimeData *>(m_offered.data()))
+        offered->putBack(at);
 }
 
 void PrimarySelection::letGo() noexcept
@@ -99,7 +223,8 @@ void PrimarySelection::letGo() noexcept
     if (!offered)
         return;
     m_offered = nullptr;
-    if (offered->to() - offered->from() <= copiedUnits) {
+    m_pending.reset();
+    if (offered->liveUnits() <= copiedUnits) {
         try {
             offered->keepCopy();
             return;
@@ -112,6 +237,7 @@ void PrimarySelection::letGo() noexcept
 
 void PrimarySelection::giveUp() noexcept
 {
+    m_pending.reset();
     if (m_offered) {
         m_offered = nullptr;
         QGuiApplication::clipboard()->clear(QClipboard::Selection);
