@@ -389,7 +389,7 @@ void TestTextAreaPeer::accessibleLines_data()
 {
     QTest::addColumn<QString>("text");
     // Whether a line of it wraps onto several rows at Memo1's size, in the font below. Where
-    // the rows start is Qt's editor's to say: their number depends on the style's frame.
+    // they start is laid out in the test: it depends on the system's font metrics.
     QTest::addColumn<bool>("wraps");
 
     const QString prose = "The calendar and the calculator add what they give to the text, each "
@@ -438,6 +438,17 @@ void TestTextAreaPeer::accessibleLines()
         = QAccessible::queryAccessibleInterface(m_peer.get())->textInterface();
     QVERIFY(ours && peers);
     const int length = int(text.size());
+    // The rows shown: each line laid out alone in the font, at the width Qt's editor wraps at.
+    const qreal width = m_peer->viewport()->width() - 2 * m_peer->document()->documentMargin();
+    QList<int> rowStarts;
+    QList<int> lineStarts;
+    int lineStart = 0;
+    for (const QString &line : text.split(u'\n')) {
+        lineStarts << lineStart;
+        for (const qsizetype row : layoutRows(line, font, width))
+            rowStarts << lineStart + int(row);
+        lineStart += int(line.size()) + 1;
+    }
     for (const auto type : {QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
         const bool byRows = type == QAccessible::LineBoundary;
         // The unit at each offset starts where Qt's editor starts it. Qt's own leaves out the
@@ -462,11 +473,8 @@ void TestTextAreaPeer::accessibleLines()
             if (starts.isEmpty() || starts.last() != start)
                 starts << start;
         }
-        const qsizetype lines = text.count(u'\n') + 1;
-        if (byRows && wraps)
-            QCOMPARE_GT(starts.size(), lines);
-        else
-            QCOMPARE(starts.size(), lines);
+        QCOMPARE(starts, byRows ? rowStarts : lineStarts);
+        QCOMPARE(starts.size() > lineStarts.size(), byRows && wraps);
         // Each unit ends where the next starts, and is found before and after its neighbours.
         for (qsizetype i = 0; i < starts.size(); ++i) {
             const int start = starts.at(i);
