@@ -26,9 +26,12 @@ def log(message):
 
 
 def title_of(window):
-    name = window.get_full_property(connection.intern_atom("_NET_WM_NAME"),
-                                    connection.intern_atom("UTF8_STRING"))
-    return name.value.decode() if name else (window.get_wm_name() or "")
+    try:
+        name = window.get_full_property(connection.intern_atom("_NET_WM_NAME"),
+                                        connection.intern_atom("UTF8_STRING"))
+        return name.value.decode() if name else (window.get_wm_name() or "")
+    except Exception:  # a window that went away has no title
+        return ""
 
 
 def shown_windows():
@@ -36,16 +39,18 @@ def shown_windows():
     found, pending = [], [root]
     while pending:
         window = pending.pop()
+        # Any window may go away between two requests about it (a dialog closing): it is then
+        # no longer shown.
         try:
-            children = window.query_tree().children
+            tree = window.query_tree()
             attributes = window.get_attributes()
-        except Exception:  # a window that went away meanwhile
+            shown = window != root and attributes.map_state == X.IsViewable \
+                and not attributes.override_redirect and window.get_geometry().width > 1
+        except Exception:
             continue
-        if window != root and attributes.map_state == X.IsViewable \
-                and not attributes.override_redirect and window.get_geometry().width > 1:
-            if window.query_tree().parent == root:
-                found.append(window)
-        pending.extend(children)
+        if shown and tree.parent == root:
+            found.append(window)
+        pending.extend(tree.children)
     return found
 
 
