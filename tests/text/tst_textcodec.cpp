@@ -94,10 +94,17 @@ void TestTextCodec::loadAndSave()
     const QString savedName = m_dir.filePath("saved.txt");
     form->Memo1->Lines->SaveToFile(savedName);
     QCOMPARE(readFile(savedName), saved);
+
+    // Byte by byte, without the blocks of sixteen, the file decodes to the same text.
+    TextStoreBuilder plain(TextStore::defaultChunkBytes, false);
+    TextDecoder(plain).decode(file);
+    const TextStore store = plain.take();
+    QCOMPARE(store.text(0, store.size()), QString(text).replace("\r\n", "\n"));
 }
 
-// A file fed to the decoder in pieces of any size decodes as it does whole; checked on random
-// mixtures of parts whose decoded text is known, cut at random places.
+// A file fed to the decoder in pieces of any size decodes as it does whole, with its fast path
+// and without; checked on random mixtures of parts whose decoded text is known, cut at random
+// places.
 void TestTextCodec::piecesDecodeLikeTheWhole()
 {
     struct Part
@@ -132,17 +139,22 @@ void TestTextCodec::piecesDecodeLikeTheWhole()
         bytes += "end";
         expected += "end";
 
-        TextStoreBuilder builder;
-        TextDecoder decoder(builder);
-        for (qsizetype at = 0; at < bytes.size();) {
-            const qsizetype size = std::min<qsizetype>(random.bounded(1, 40), bytes.size() - at);
-            QVERIFY(decoder.decode(QByteArrayView(bytes).sliced(at, size)));
-            at += size;
+        for (const bool fastPaths : {true, false}) {
+            TextStoreBuilder builder(TextStore::defaultChunkBytes, fastPaths);
+            TextDecoder decoder(builder);
+            for (qsizetype at = 0; at < bytes.size();) {
+                const qsizetype size
+                    = std::min<qsizetype>(random.bounded(1, 40), bytes.size() - at);
+                QVERIFY(decoder.decode(QByteArrayView(bytes).sliced(at, size)));
+                at += size;
+            }
+            const TextStore pieces = builder.take();
+            QCOMPARE(pieces.text(0, pieces.size()), expected);
+            TextStoreBuilder wholeBuilder(TextStore::defaultChunkBytes, fastPaths);
+            TextDecoder(wholeBuilder).decode(bytes);
+            const TextStore whole = wholeBuilder.take();
+            QCOMPARE(whole.text(0, whole.size()), expected);
         }
-        const TextStore pieces = builder.take();
-        QCOMPARE(pieces.text(0, pieces.size()), expected);
-        const TextStore whole = DecodeText(bytes);
-        QCOMPARE(whole.text(0, whole.size()), expected);
     }
 }
 

@@ -215,6 +215,11 @@ void TestTextStore::edits_data()
     QTest::newRow("long line split and joined")
         << longLine
         << QList<Edit>{{5000, 5000, "\n"}, {5000, 5001, {}}, {100, 11000, {}}, {50, 50, longLine}};
+    // Whole chunks of one repeated byte pattern: every block of sixteen counts alike.
+    QTest::newRow("blank lines filling chunks")
+        << QString(10000, u'\n') << QList<Edit>{{4000, 4000, "x"}, {100, 9000, {}}};
+    QTest::newRow("one letter repeated")
+        << QString(10000, u'ж') << QList<Edit>{{5000, 5000, "\n"}, {10, 20, {}}};
     QTest::newRow("whole text replaced") << longLine + "\n"
             + longLine << QList<Edit>{{0, 2 * longLine.size() + 1, {}}, {0, 0, "new"}};
 }
@@ -225,24 +230,29 @@ void TestTextStore::edits()
     QFETCH(QList<Edit>, edits);
     QRandomGenerator random(7);
 
-    // In chunks of the usual size, and in chunks of one to four characters.
+    // In chunks of the usual size, and in chunks of one to four characters; with the fast
+    // paths and without.
     for (const qsizetype chunkBytes : {TextStore::defaultChunkBytes, qsizetype(4)}) {
-        TextStoreBuilder builder(chunkBytes);
-        builder.append(initial.toUtf8());
-        TextStore store = builder.take();
-        QString model = initial;
-        compare(store, model, random);
-        for (const Edit &edit : edits) {
-            if (edit.text.isEmpty()) {
-                store.remove(edit.from, edit.to);
-                modelRemove(model, edit.from, edit.to);
-            } else {
-                store.insert(edit.from, edit.text);
-                modelInsert(model, edit.from, edit.text);
-            }
+        for (const bool fastPaths : {true, false}) {
+            TextStoreBuilder builder(chunkBytes, fastPaths);
+            builder.append(initial.toUtf8());
+            TextStore store = builder.take();
+            QString model = initial;
             compare(store, model, random);
-            if (QTest::currentTestFailed())
-                QFAIL(qPrintable(QStringLiteral("in chunks of %1 bytes").arg(chunkBytes)));
+            for (const Edit &edit : edits) {
+                if (edit.text.isEmpty()) {
+                    store.remove(edit.from, edit.to);
+                    modelRemove(model, edit.from, edit.to);
+                } else {
+                    store.insert(edit.from, edit.text);
+                    modelInsert(model, edit.from, edit.text);
+                }
+                compare(store, model, random);
+                if (QTest::currentTestFailed())
+                    QFAIL(qPrintable(QStringLiteral("in chunks of %1 bytes%2")
+                                         .arg(chunkBytes)
+                                         .arg(fastPaths ? "" : ", without fast paths")));
+            }
         }
     }
 }
@@ -252,14 +262,22 @@ void TestTextStore::randomEdits_data()
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("startLength");
     QTest::addColumn<qsizetype>("chunkBytes");
+    QTest::addColumn<bool>("fastPaths");
     const qsizetype usual = TextStore::defaultChunkBytes;
-    QTest::newRow("from empty") << quint32(1) << 0 << usual;
-    QTest::newRow("from a loaded text") << quint32(2) << 200'000 << usual;
-    QTest::newRow("another seed") << quint32(3) << 30'000 << usual;
-    // A chunk of four bytes holds one to four characters: every edit splits and joins chunks.
-    QTest::newRow("tiny chunks from empty") << quint32(4) << 0 << qsizetype(4);
-    QTest::newRow("tiny chunks from a loaded text") << quint32(5) << 20'000 << qsizetype(4);
-    QTest::newRow("chunks of five bytes") << quint32(6) << 20'000 << qsizetype(5);
+    // Each with the store's fast paths and without: the same edits, the same answers.
+    for (const bool fast : {true, false}) {
+        const char *way = fast ? "" : ", plain";
+        QTest::addRow("from empty%s", way) << quint32(1) << 0 << usual << fast;
+        QTest::addRow("from a loaded text%s", way) << quint32(2) << 200'000 << usual << fast;
+        QTest::addRow("another seed%s", way) << quint32(3) << 30'000 << usual << fast;
+        // A chunk of four bytes holds one to four characters: every edit splits and joins
+        // chunks.
+        QTest::addRow("tiny chunks from empty%s", way) << quint32(4) << 0 << qsizetype(4) << fast;
+        QTest::addRow("tiny chunks from a loaded text%s", way)
+            << quint32(5) << 20'000 << qsizetype(4) << fast;
+        QTest::addRow("chunks of five bytes%s", way)
+            << quint32(6) << 20'000 << qsizetype(5) << fast;
+    }
 }
 
 void TestTextStore::randomEdits()
@@ -267,6 +285,7 @@ void TestTextStore::randomEdits()
     QFETCH(quint32, seed);
     QFETCH(int, startLength);
     QFETCH(qsizetype, chunkBytes);
+    QFETCH(bool, fastPaths);
     QRandomGenerator random(seed);
     const QString alphabet[] = {"a",
                                 "word ",
@@ -287,7 +306,7 @@ void TestTextStore::randomEdits()
     // Loaded in pieces of random sizes, cut anywhere.
     QString model = canonical(randomText(startLength));
     const QByteArray bytes = model.toUtf8();
-    TextStoreBuilder builder(chunkBytes);
+    TextStoreBuilder builder(chunkBytes, fastPaths);
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype size = std::min<qsizetype>(random.bounded(1, 5000), bytes.size() - at);
         builder.append(QByteArrayView(bytes).sliced(at, size));

@@ -87,7 +87,7 @@ const uchar *TextDecoder::decodeSlice(const uchar *p, const uchar *end, bool &st
         const uchar *sliceEnd = end - p > sliceBytes ? p + sliceBytes : end;
         uchar *out = m_buffer.get();
         while (p < sliceEnd && !stopped) {
-            if (!m_afterCr) {
+            if (!m_afterCr && m_out.fastPaths()) {
                 Utf8Simd::copyPlainRuns(p, sliceEnd, out);
                 if (p >= sliceEnd)
                     break;

@@ -13,7 +13,8 @@
 // for every line break, and files get CR LF back. Decoding is one pass from the file's bytes
 // into a TextStoreBuilder: bytes that are not valid UTF-8 become "?", an incomplete sequence at
 // the very end is dropped, a byte-order mark stays as the character U+FEFF, every CR LF, lone CR
-// and lone LF becomes one line break, and the text ends at its first NUL.
+// and lone LF becomes one line break, and the text ends at its first NUL. Into a builder made
+// without fast paths, every byte takes the careful path, with the same text as the result.
 class TextDecoder
 {
 public:

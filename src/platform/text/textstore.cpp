@@ -39,7 +39,8 @@ struct Counts
     qsizetype breaks = 0;
 };
 
-Counts countUtf8(const char *data, qsizetype size)
+// Without `fastPaths`, byte by byte: the blocks of sixteen give the same counts.
+Counts countUtf8(const char *data, qsizetype size, bool fastPaths)
 {
     Counts counts;
     qsizetype i = 0;
@@ -52,7 +53,7 @@ Counts countUtf8(const char *data, qsizetype size)
         const __m128i sums = _mm_sad_epu8(byteCounts, zero);
         return qsizetype(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
     };
-    while (size - i >= 16) {
+    while (fastPaths && size - i >= 16) {
         // Each lane counts to at most 255 before the counts are summed up.
         __m128i continuations = zero, fourByteLeads = zero, breaks = zero;
         const qsizetype blocks = std::min<qsizetype>((size - i) / 16, 255);
@@ -67,6 +68,8 @@ Counts countUtf8(const char *data, qsizetype size)
         counts.units += 16 * blocks - sum(continuations) + sum(fourByteLeads);
         counts.breaks += sum(breaks);
     }
+#else
+    Q_UNUSED(fastPaths);
 #endif
     for (; i < size; ++i) {
         const uchar b = uchar(data[i]);
@@ -86,13 +89,13 @@ quint32 nextPriority()
     return state;
 }
 
-char16_t *decodeValidUtf8(const uchar *p, const uchar *end, char16_t *out)
+char16_t *decodeValidUtf8(const uchar *p, const uchar *end, char16_t *out, bool fastPaths)
 {
     while (p < end) {
         const uchar b = *p;
 #if defined(__SSE2__)
         // Runs of ASCII, most text, sixteen bytes at a time.
-        if (b < 0x80 && end - p >= 16) {
+        if (fastPaths && b < 0x80 && end - p >= 16) {
             const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
             if (_mm_movemask_epi8(sixteen) == 0) {
                 const __m128i zero = _mm_setzero_si128();
@@ -105,6 +108,8 @@ char16_t *decodeValidUtf8(const uchar *p, const uchar *end, char16_t *out)
                 continue;
             }
         }
+#else
+        Q_UNUSED(fastPaths);
 #endif
         if (b < 0x80) {
             *out++ = b;
@@ -131,7 +136,7 @@ char32_t decodeOne(const uchar *p)
     char16_t units[2];
     const uchar b = *p;
     const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    decodeValidUtf8(p, p + length, units);
+    decodeValidUtf8(p, p + length, units, false);
     return length == 4 ? QChar::surrogateToUcs4(units[0], units[1]) : units[0];
 }
 
@@ -166,7 +171,7 @@ struct TextStore::Node
     QByteArrayView allBytes() const { return bytesOf(0, bytes); }
 
     // A chunk of `head` followed by `tail`.
-    static Node *create(QByteArrayView head, QByteArrayView tail = {})
+    static Node *create(bool fastPaths, QByteArrayView head, QByteArrayView tail = {})
     {
         const qsizetype size = head.size() + tail.size();
         void *memory = ::operator new(sizeof(Node) + size_t(size));
@@ -175,7 +180,8 @@ struct TextStore::Node
             std::memcpy(node->data(), head.data(), size_t(head.size()));
         if (!tail.isEmpty())
             std::memcpy(node->data() + head.size(), tail.data(), size_t(tail.size()));
-        const Counts counts = countUtf8(reinterpret_cast<const char *>(node->data()), size);
+        const Counts counts
+            = countUtf8(reinterpret_cast<const char *>(node->data()), size, fastPaths);
         node->priority = nextPriority();
         node->bytes = quint32(size);
         node->units = quint32(counts.units);
@@ -292,7 +298,7 @@ struct TextStore::Node
     }
 
     // The text of `a`, then that of `b`; the chunks that meet become one when they fit in one.
-    static Node *join(Node *a, Node *b, qsizetype chunkBytes) noexcept
+    static Node *join(Node *a, Node *b, qsizetype chunkBytes, bool fastPaths) noexcept
     {
         if (!a || !b)
             return a ? a : b;
@@ -301,7 +307,7 @@ struct TextStore::Node
         Node *joined = nullptr;
         if (last->bytes + first->bytes <= chunkBytes) {
             try {
-                joined = create(last->allBytes(), first->allBytes());
+                joined = create(fastPaths, last->allBytes(), first->allBytes());
             } catch (const std::bad_alloc &) {
                 // Apart, they still hold the text.
             }
@@ -332,18 +338,19 @@ struct TextStore::Node
 
     // The units and breaks of the chunk's bytes before `byte`, the start of a character: what
     // lies on the shorter side of it is counted.
-    Counts countBefore(qsizetype byte) const
+    Counts countBefore(qsizetype byte, bool fastPaths) const
     {
         const char *text = reinterpret_cast<const char *>(data());
         if (2 * byte <= bytes)
-            return countUtf8(text, byte);
-        const Counts after = countUtf8(text + byte, bytes - byte);
+            return countUtf8(text, byte, fastPaths);
+        const Counts after = countUtf8(text + byte, bytes - byte, fastPaths);
         return {units - after.units, breaks - after.breaks};
     }
 
-    ChunkOffset offsetOf(qsizetype unit) const
+    // Without `fastPaths`, every chunk is walked byte by byte from its start.
+    ChunkOffset offsetOf(qsizetype unit, bool fastPaths) const
     {
-        if (bytes == units)
+        if (fastPaths && bytes == units)
             return {unit, false};
         const uchar *p = data();
         const char *text = reinterpret_cast<const char *>(p);
@@ -352,8 +359,8 @@ struct TextStore::Node
         qsizetype at = 0;
         qsizetype i = 0;
         constexpr qsizetype block = 64;
-        while (bytes - i >= block) {
-            const qsizetype blockUnits = countUtf8(text + i, block).units;
+        while (fastPaths && bytes - i >= block) {
+            const qsizetype blockUnits = countUtf8(text + i, block, fastPaths).units;
             if (at + blockUnits > unit)
                 break;
             at += blockUnits;
@@ -399,13 +406,15 @@ struct TextStore::Span
     const Node *next = nullptr; // or after them
 };
 
-TextStore::TextStore(qsizetype chunkBytes)
+TextStore::TextStore(qsizetype chunkBytes, bool fastPaths)
     : m_chunkBytes(usableChunkBytes(chunkBytes))
+    , m_fastPaths(fastPaths)
 {}
 
 TextStore::TextStore(TextStore &&other) noexcept
     : m_root(std::exchange(other.m_root, nullptr))
     , m_chunkBytes(other.m_chunkBytes)
+    , m_fastPaths(other.m_fastPaths)
 {}
 
 TextStore &TextStore::operator=(TextStore &&other) noexcept
@@ -423,6 +432,7 @@ void TextStore::swap(TextStore &other) noexcept
 {
     std::swap(m_root, other.m_root);
     std::swap(m_chunkBytes, other.m_chunkBytes);
+    std::swap(m_fastPaths, other.m_fastPaths);
 }
 
 qsizetype TextStore::size() const
@@ -465,9 +475,9 @@ qsizetype TextStore::lineStart(qsizetype line) const
             found = static_cast<const uchar *>(
                 std::memchr(found + 1, '\n', size_t(p + node->bytes - (found + 1))));
         const qsizetype bytes = found + 1 - p;
-        if (node->bytes == node->units)
+        if (m_fastPaths && node->bytes == node->units)
             return base + bytes;
-        return base + node->countBefore(bytes).units;
+        return base + node->countBefore(bytes, m_fastPaths).units;
     }
 }
 
@@ -491,8 +501,8 @@ qsizetype TextStore::lineAt(qsizetype position) const
             node = node->left;
         } else if (position <= leftUnits + node->units || !node->right) {
             line += Node::breaksOf(node->left);
-            const qsizetype bytes = node->offsetOf(position - leftUnits).byte;
-            return line + node->countBefore(bytes).breaks;
+            const qsizetype bytes = node->offsetOf(position - leftUnits, m_fastPaths).byte;
+            return line + node->countBefore(bytes, m_fastPaths).breaks;
         } else {
             line += Node::breaksOf(node->left) + node->breaks;
             position -= leftUnits + node->units;
@@ -507,7 +517,7 @@ QChar TextStore::at(qsizetype position) const
         return QChar();
     qsizetype start;
     const Node *node = Node::find(m_root, position, start);
-    const ChunkOffset offset = node->offsetOf(position - start);
+    const ChunkOffset offset = node->offsetOf(position - start, m_fastPaths);
     const char32_t c = decodeOne(node->data() + offset.byte);
     if (c < 0x10000)
         return QChar(char16_t(c));
@@ -526,7 +536,7 @@ QString TextStore::text(qsizetype from, qsizetype to) const
         const uchar *p = node->data();
         const uchar *end = p + node->bytes;
         if (from > start) {
-            const ChunkOffset offset = node->offsetOf(from - start);
+            const ChunkOffset offset = node->offsetOf(from - start, m_fastPaths);
             p += offset.byte;
             if (offset.insidePair) {
                 *out++ = QChar::lowSurrogate(decodeOne(p));
@@ -535,12 +545,12 @@ QString TextStore::text(qsizetype from, qsizetype to) const
         }
         bool highHalf = false;
         if (to < start + node->units) {
-            const ChunkOffset offset = node->offsetOf(to - start);
+            const ChunkOffset offset = node->offsetOf(to - start, m_fastPaths);
             end = node->data() + offset.byte;
             highHalf = offset.insidePair;
         }
         if (p < end)
-            out = decodeValidUtf8(p, end, out);
+            out = decodeValidUtf8(p, end, out, m_fastPaths);
         if (highHalf)
             *out++ = QChar::highSurrogate(decodeOne(end));
     };
@@ -561,12 +571,12 @@ void TextStore::visitUtf8(qsizetype from, qsizetype to, PieceVisitor visitor, vo
         bool lowHalf = false;
         bool highHalf = false;
         if (from > start) {
-            const ChunkOffset offset = node->offsetOf(from - start);
+            const ChunkOffset offset = node->offsetOf(from - start, m_fastPaths);
             first = offset.byte + (offset.insidePair ? 4 : 0);
             lowHalf = offset.insidePair;
         }
         if (to < start + node->units) {
-            const ChunkOffset offset = node->offsetOf(to - start);
+            const ChunkOffset offset = node->offsetOf(to - start, m_fastPaths);
             last = offset.byte;
             highHalf = offset.insidePair;
         }
@@ -655,7 +665,7 @@ void TextStore::insert(qsizetype position, QStringView text)
     if (text.isEmpty())
         return;
     position = std::clamp<qsizetype>(position, 0, size());
-    TextStoreBuilder builder(m_chunkBytes);
+    TextStoreBuilder builder(m_chunkBytes, m_fastPaths);
     if (!m_root) {
         appendUtf16(builder, text);
         m_root = builder.takeTree();
@@ -664,7 +674,7 @@ void TextStore::insert(qsizetype position, QStringView text)
     // The chunk the text goes into is rebuilt with it.
     qsizetype start;
     const Node *chunk = Node::find(m_root, position, start);
-    const ChunkOffset offset = chunk->offsetOf(position - start);
+    const ChunkOffset offset = chunk->offsetOf(position - start, m_fastPaths);
     const Span span = spanOf(start, start + chunk->units, chunk->bytes + text.size());
     if (span.previous)
         builder.append(span.previous->allBytes());
@@ -687,7 +697,7 @@ void TextStore::remove(qsizetype from, qsizetype to)
 
 TextStore TextStore::take(qsizetype from, qsizetype to)
 {
-    TextStore taken(m_chunkBytes);
+    TextStore taken(m_chunkBytes, m_fastPaths);
     taken.m_root = cut(from, to, true);
     return taken;
 }
@@ -703,13 +713,13 @@ TextStore::Node *TextStore::cut(qsizetype from, qsizetype to, bool keep)
     qsizetype firstStart, lastStart;
     const Node *first = Node::find(m_root, from, firstStart);
     const Node *last = Node::find(m_root, to - 1, lastStart);
-    const ChunkOffset head = first->offsetOf(from - firstStart);
-    const ChunkOffset tail = last->offsetOf(to - lastStart);
+    const ChunkOffset head = first->offsetOf(from - firstStart, m_fastPaths);
+    const ChunkOffset tail = last->offsetOf(to - lastStart, m_fastPaths);
     const qsizetype rest = tail.byte + (tail.insidePair ? 4 : 0);
     const qsizetype marks = (head.insidePair ? 1 : 0) + (tail.insidePair ? 1 : 0);
     const Span span
         = spanOf(firstStart, lastStart + last->units, head.byte + marks + last->bytes - rest);
-    TextStoreBuilder builder(m_chunkBytes);
+    TextStoreBuilder builder(m_chunkBytes, m_fastPaths);
     if (span.previous)
         builder.append(span.previous->allBytes());
     builder.append(first->bytesOf(0, head.byte));
@@ -727,7 +737,7 @@ TextStore::Node *TextStore::cut(qsizetype from, qsizetype to, bool keep)
     const QByteArrayView headMark(head.insidePair ? "?" : "", head.insidePair ? 1 : 0);
     const QByteArrayView tailMark(tail.insidePair ? "?" : "", tail.insidePair ? 1 : 0);
     const auto copy = [this](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
-        TextStoreBuilder part(m_chunkBytes);
+        TextStoreBuilder part(m_chunkBytes, m_fastPaths);
         part.append(a);
         part.append(b);
         part.append(c);
@@ -775,7 +785,7 @@ void TextStore::insert(qsizetype position, TextStore &&text)
     position = std::clamp<qsizetype>(position, 0, size());
     qsizetype start;
     const Node *chunk = Node::find(m_root, position, start);
-    const ChunkOffset offset = chunk->offsetOf(position - start);
+    const ChunkOffset offset = chunk->offsetOf(position - start, m_fastPaths);
     const QByteArrayView before = chunk->bytesOf(0, offset.byte);
     const QByteArrayView after
         = chunk->bytesOf(offset.byte + (offset.insidePair ? 4 : 0), chunk->bytes);
@@ -785,7 +795,7 @@ void TextStore::insert(qsizetype position, TextStore &&text)
     if (first == last) {
         // A text of one chunk goes in as its bytes.
         const Span span = spanOf(start, start + chunk->units, chunk->bytes + first->bytes);
-        TextStoreBuilder builder(m_chunkBytes);
+        TextStoreBuilder builder(m_chunkBytes, m_fastPaths);
         if (span.previous)
             builder.append(span.previous->allBytes());
         builder.append(before);
@@ -801,12 +811,12 @@ void TextStore::insert(qsizetype position, TextStore &&text)
     }
     // The chunk it goes into is rebuilt in two: its part before with the text's first chunk, its
     // part after with the text's last.
-    TextStoreBuilder left(m_chunkBytes);
+    TextStoreBuilder left(m_chunkBytes, m_fastPaths);
     left.append(before);
     left.append(mark);
     left.append(first->allBytes());
     Node::Owned leftTree(left.takeTree());
-    TextStoreBuilder right(m_chunkBytes);
+    TextStoreBuilder right(m_chunkBytes, m_fastPaths);
     right.append(last->allBytes());
     right.append(mark);
     right.append(after);
@@ -819,16 +829,17 @@ void TextStore::insert(qsizetype position, TextStore &&text)
 
 void TextStore::append(TextStore &&after) noexcept
 {
-    m_root = Node::join(m_root, std::exchange(after.m_root, nullptr), m_chunkBytes);
+    m_root = Node::join(m_root, std::exchange(after.m_root, nullptr), m_chunkBytes, m_fastPaths);
 }
 
 void TextStore::prepend(TextStore &&before) noexcept
 {
-    m_root = Node::join(std::exchange(before.m_root, nullptr), m_root, m_chunkBytes);
+    m_root = Node::join(std::exchange(before.m_root, nullptr), m_root, m_chunkBytes, m_fastPaths);
 }
 
-TextStoreBuilder::TextStoreBuilder(qsizetype chunkBytes)
+TextStoreBuilder::TextStoreBuilder(qsizetype chunkBytes, bool fastPaths)
     : m_chunkBytes(usableChunkBytes(chunkBytes))
+    , m_fastPaths(fastPaths)
     , m_chunk(new char[size_t(m_chunkBytes)])
 {}
 
@@ -866,7 +877,7 @@ void TextStoreBuilder::flush(qsizetype length)
         return;
     if (m_nodes.size() == m_nodes.capacity())
         m_nodes.reserve(std::max<size_t>(64, 2 * m_nodes.capacity()));
-    m_nodes.push_back(TextStore::Node::create(QByteArrayView(m_chunk.get(), length)));
+    m_nodes.push_back(TextStore::Node::create(m_fastPaths, QByteArrayView(m_chunk.get(), length)));
     std::memmove(m_chunk.get(), m_chunk.get() + length, size_t(m_used - length));
     m_used -= length;
 }
@@ -895,10 +906,11 @@ void TextStoreBuilder::shareLastTwo()
         return;
     if (m_nodes.size() == m_nodes.capacity())
         m_nodes.reserve(2 * m_nodes.capacity());
-    Node *head = Node::create(last->bytesOf(0, cut));
+    Node *head = Node::create(m_fastPaths, last->bytesOf(0, cut));
     Node *tail;
     try {
-        tail = Node::create(last->bytesOf(cut, lastBytes), QByteArrayView(m_chunk.get(), m_used));
+        tail = Node::create(m_fastPaths, last->bytesOf(cut, lastBytes),
+                            QByteArrayView(m_chunk.get(), m_used));
     } catch (...) {
         Node::destroyTree(head);
         throw;
@@ -938,7 +950,7 @@ TextStore::Node *TextStoreBuilder::takeTree()
 
 TextStore TextStoreBuilder::take()
 {
-    TextStore store(m_chunkBytes);
+    TextStore store(m_chunkBytes, m_fastPaths);
     store.m_root = takeTree();
     return store;
 }

@@ -23,8 +23,10 @@ public:
     static constexpr qsizetype defaultChunkBytes = 4096;
 
     // An empty text: one empty line. Its chunks hold up to `chunkBytes` (at least 4, the longest
-    // character; small sizes are for tests).
-    explicit TextStore(qsizetype chunkBytes = defaultChunkBytes);
+    // character; small sizes are for tests). Without `fastPaths`, chunks are counted and decoded
+    // a byte at a time, never sixteen at once, and scanned from their start; the answers are
+    // the same, which the tests compare. Stores taken from it and builders it fills inherit both.
+    explicit TextStore(qsizetype chunkBytes = defaultChunkBytes, bool fastPaths = true);
     TextStore(TextStore &&other) noexcept;
     TextStore &operator=(TextStore &&other) noexcept;
     TextStore(const TextStore &) = delete;
@@ -33,6 +35,7 @@ public:
     void swap(TextStore &other) noexcept;
 
     qsizetype chunkBytes() const { return m_chunkBytes; }
+    bool fastPaths() const { return m_fastPaths; }
     qsizetype size() const; // UTF-16 units, each line break one
     qsizetype lineCount() const; // line breaks + 1
     qsizetype lineStart(qsizetype line) const; // position of the line's first character
@@ -86,21 +89,25 @@ private:
 
     Node *m_root = nullptr; // no chunk for an empty text
     qsizetype m_chunkBytes;
+    bool m_fastPaths;
 };
 
 // Appends decoded, valid UTF-8 ('\n' breaks, no CR, no NUL) piece by piece, and hands over the
 // store. A piece may end inside a character; the next one completes it. Chunks are filled to
-// `chunkBytes`, and the last two shared evenly when the last would be less than half full.
+// `chunkBytes`, and the last two shared evenly when the last would be less than half full;
+// `fastPaths` as for the store it hands over, which a decoder filling it follows too.
 class TextStoreBuilder
 {
 public:
-    explicit TextStoreBuilder(qsizetype chunkBytes = TextStore::defaultChunkBytes);
+    explicit TextStoreBuilder(qsizetype chunkBytes = TextStore::defaultChunkBytes,
+                              bool fastPaths = true);
     TextStoreBuilder(const TextStoreBuilder &) = delete;
     TextStoreBuilder &operator=(const TextStoreBuilder &) = delete;
     ~TextStoreBuilder();
 
     void append(QByteArrayView utf8);
     TextStore take();
+    bool fastPaths() const { return m_fastPaths; }
 
 private:
     friend class TextStore;
@@ -110,6 +117,7 @@ private:
     void shareLastTwo();
 
     qsizetype m_chunkBytes;
+    bool m_fastPaths;
     std::vector<TextStore::Node *> m_nodes; // the chunks in order
     std::unique_ptr<char[]> m_chunk; // the chunk being filled
     qsizetype m_used = 0;
