@@ -206,7 +206,7 @@ void TestWindowsDialogs::longNameOpens()
     const bool used = dialog.finish();
     QVERIFY(child.waitForFinished(60000));
     const QString output = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
-    if (RunsUnderWine()) {
+    if (runsUnderWine()) {
         QEXPECT_FAIL("",
                      "Wine's open dialog ends the program with a page fault in "
                      "comdlg32!COMDLG32_GetCanonicalPath on a typed name of over 260 characters",
@@ -224,7 +224,7 @@ void TestWindowsDialogs::longNameOpens()
 // what it loaded, or what the error box said.
 static int openInChild(int argc, char *argv[])
 {
-    PrepareTestEnvironment();
+    prepareTestEnvironment();
     TApplication app(argc, argv);
     RequireDerivedFormResource = true;
     app.Initialize();
@@ -244,7 +244,7 @@ int main(int argc, char *argv[])
         if (QLatin1String(argv[i]) == childArgument)
             return openInChild(argc, argv);
     }
-    PrepareTestEnvironment();
+    prepareTestEnvironment();
     TApplication app(argc, argv);
     RequireDerivedFormResource = true;
     app.Initialize();

@@ -36,4 +36,4 @@ private:
 };
 
 // Whether the program runs under Wine rather than on Windows itself.
-bool RunsUnderWine();
+bool runsUnderWine();

@@ -230,7 +230,7 @@ QStringList NativeDialogDriver::selectedInLists() const
     return m_state->lists;
 }
 
-bool RunsUnderWine()
+bool runsUnderWine()
 {
     // Wine's own system library tells its version; Windows' has no such function.
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-void PrepareTestEnvironment()
+void prepareTestEnvironment()
 {
     static std::unique_ptr<QTemporaryDir> runtime;
     runtime = std::make_unique<QTemporaryDir>();

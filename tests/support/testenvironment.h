@@ -5,4 +5,4 @@
 // environment: a runtime folder of its own (XDG_RUNTIME_DIR), private and removed at the end, so
 // that neither Qt nor the system's libraries add lines of their own about a missing one and no
 // test shares the user's. Called before the application object is made.
-void PrepareTestEnvironment();
+void prepareTestEnvironment();

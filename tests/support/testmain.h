@@ -12,7 +12,7 @@
 #define PLATFORM_TEST_MAIN(TestObject)                                                             \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        PrepareTestEnvironment();                                                                  \
+        prepareTestEnvironment();                                                                  \
         TApplication app(argc, argv);                                                              \
         RequireDerivedFormResource = true;                                                         \
         app.Initialize();                                                                          \

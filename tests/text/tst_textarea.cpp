@@ -786,7 +786,7 @@ void TestTextArea::caretOnAnyBackground()
     double seen = 1;
     for (int y = caret.top(); y <= caret.bottom(); ++y) {
         for (int x = caret.left() - 2; x <= caret.right() + 2; ++x)
-            seen = std::max(seen, ContrastRatio(shot.pixelColor(x, y), base));
+            seen = std::max(seen, contrastRatio(shot.pixelColor(x, y), base));
     }
     // WCAG asks a contrast of 3 of a control's parts against what surrounds them.
     QVERIFY2(seen >= 3, qPrintable(QStringLiteral("contrast %1").arg(seen)));

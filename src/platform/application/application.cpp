@@ -38,7 +38,7 @@ TApplication::TApplication(int &argc, char **argv)
     EndWindowSystemStartWatch();
     Application = this;
     // A save beyond the file-size limit fails with its message instead of ending the program.
-    KeepRunningPastFileSizeLimit();
+    keepRunningPastFileSizeLimit();
     // Nothing is kept between runs: not even Qt's own dialogs may store their history.
     SuppressQtUserSettings();
     // The user's regional settings, as they are now, for the whole run.

@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-void KeepRunningPastFileSizeLimit()
+void keepRunningPastFileSizeLimit()
 {
     // Ignored, the signal leaves the write to fail with EFBIG.
     struct sigaction ignore = {};

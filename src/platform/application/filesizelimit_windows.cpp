@@ -3,4 +3,4 @@
 
 // Windows ends no process for the size of what it writes: a write beyond a quota or the room on
 // the disk fails with an error, as the save expects.
-void KeepRunningPastFileSizeLimit() {}
+void keepRunningPastFileSizeLimit() {}

@@ -11,7 +11,7 @@ namespace {
 // text area's own must be there before the first text area is built.
 QWidget *withAccessibility(QWidget *parent)
 {
-    InstallTextAreaAccessibility();
+    installTextAreaAccessibility();
     return parent;
 }
 

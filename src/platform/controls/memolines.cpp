@@ -36,7 +36,7 @@ QString TMemoLines::Text() const
 void TMemoLines::SetText(const QString &text)
 {
     TextStore store;
-    store.insert(0, NormalizeText(text));
+    store.insert(0, normalizeText(text));
     m_memo->setStore(std::move(store));
 }
 
@@ -60,7 +60,7 @@ int TMemoLines::Add(const QString &line)
     QString text;
     if (m_memo->store().size() > 0 && !endsWithLineBreak())
         text += u'\n';
-    text += NormalizeText(line);
+    text += normalizeText(line);
     text += u'\n';
     m_memo->appendText(text);
     return index;
@@ -83,13 +83,13 @@ void TMemoLines::LoadFromFile(const QString &fileName)
         // What the load had taken is given back by now.
         throw Exception(
             QCoreApplication::translate("TMemoLines", "Not enough memory to open file \"%1\"")
-                .arg(FileNameInMessage(fileName)));
+                .arg(fileNameInMessage(fileName)));
     }
 }
 
 void TMemoLines::SaveToFile(const QString &fileName) const
 {
     SafeFile file(fileName);
-    EncodeText(m_memo->store(), [&file](QByteArrayView piece) { file.write(piece); });
+    encodeText(m_memo->store(), [&file](QByteArrayView piece) { file.write(piece); });
     file.commit();
 }

@@ -62,7 +62,7 @@ public:
     }
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        return AccessibleTextAttributesAt(label(), offset, characterCount(), startOffset,
+        return accessibleTextAttributesAt(label(), offset, characterCount(), startOffset,
                                           endOffset);
     }
 

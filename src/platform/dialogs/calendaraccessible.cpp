@@ -124,13 +124,13 @@ QAccessibleInterface *calendarAccessible(const QString &, QObject *object)
 
 } // namespace
 
-void InstallCalendarAccessibility()
+void installCalendarAccessibility()
 {
     [[maybe_unused]] static const bool installed
         = (QAccessible::installFactory(calendarAccessible), true);
 }
 
-void AnnounceCalendarPage(QCalendarWidget *calendar)
+void announceCalendarPage(QCalendarWidget *calendar)
 {
     if (!QAccessible::isActive())
         return;

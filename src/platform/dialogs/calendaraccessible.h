@@ -7,7 +7,7 @@ class QCalendarWidget;
 // each week, each day by its full date in the calendar's locale, saying whether it lies in a
 // neighbouring month, in a column headed by its day's name. Installed once for the program,
 // before the first calendar is built.
-void InstallCalendarAccessibility();
+void installCalendarAccessibility();
 
 // Tells screen readers that `calendar` turned to another month, which renames its grid.
-void AnnounceCalendarPage(QCalendarWidget *calendar);
+void announceCalendarPage(QCalendarWidget *calendar);

@@ -36,7 +36,7 @@ CalendarWindow::CalendarWindow(const QString &title, const QDate &date, const QS
                   | Qt::MSWindowsFixedSizeDialogHint)
 {
     // Before the calendar exists, so that screen readers never see its day grid unnamed.
-    InstallCalendarAccessibility();
+    installCalendarAccessibility();
     m_calendar = new QCalendarWidget(this);
     setWindowTitle(title);
 
@@ -82,7 +82,7 @@ CalendarWindow::CalendarWindow(const QString &title, const QDate &date, const QS
     connect(m_calendar, &QCalendarWidget::activated, this, &CalendarWindow::acceptDay);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) { m_clickedDay = day; });
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this,
-            [this] { AnnounceCalendarPage(m_calendar); });
+            [this] { announceCalendarPage(m_calendar); });
 
     if (auto *grid
         = findQtDialogPart<QAbstractItemView>(m_calendar, QtDialogParts::calendarDayGrid)) {

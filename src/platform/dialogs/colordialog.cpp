@@ -82,7 +82,7 @@ bool TColorDialog::Execute()
 
     QColorDialog dialog(DialogOwner(this));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    MakeColorGridsAccessible(&dialog);
+    makeColorGridsAccessible(&dialog);
     const QColor initial = ColorToQColor(Color, dialog.palette());
     dialog.setCurrentColor(initial.isValid() ? initial : QColor(Qt::black));
     if (dialog.exec() != QDialog::Accepted)

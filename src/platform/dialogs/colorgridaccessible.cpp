@@ -102,7 +102,7 @@ QAccessibleInterface *colorGridAccessible(const QString &, QObject *object)
 
 } // namespace
 
-void MakeColorGridsAccessible(QColorDialog *dialog)
+void makeColorGridsAccessible(QColorDialog *dialog)
 {
     [[maybe_unused]] static const bool installed
         = (QAccessible::installFactory(colorGridAccessible), true);

@@ -10,4 +10,4 @@ inline constexpr int ColorGridColumns = 8;
 // Lets screen readers read the colour grids of `dialog`, built and not yet shown: each grid is a
 // table named after the label above it, each box is named by its colour in hexadecimal, and
 // moving through a grid by keyboard moves the focus from box to box.
-void MakeColorGridsAccessible(QColorDialog *dialog);
+void makeColorGridsAccessible(QColorDialog *dialog);

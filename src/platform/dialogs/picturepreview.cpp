@@ -19,7 +19,7 @@ const QString nothingPreviewed = QStringLiteral("None");
 bool readableAtOnce(const QString &fileName)
 {
     const QFileInfo info(fileName);
-    return info.isFile() && info.size() != 0 && OpensWithoutWaiting(fileName);
+    return info.isFile() && info.size() != 0 && opensWithoutWaiting(fileName);
 }
 
 } // namespace
@@ -42,7 +42,7 @@ void PicturePreview::showFile(const QString &fileName)
         return;
     }
     try {
-        LoadedPicture picture = LoadPictureFile(fileName, FitPictureInto(decodeSize()));
+        LoadedPicture picture = LoadPictureFile(fileName, fitPictureInto(decodeSize()));
         m_fileName = fileName;
         m_image = std::move(picture.image);
         m_pictureSize = picture.size;

@@ -28,13 +28,13 @@ QImage TPicture::imageFor(QSize drawn) const
     if (image().size() == drawn)
         return image();
     if (isReduced())
-        return DecodePictureAgain(m_picture, [drawn](QSize) { return drawn; });
-    return ReducePicture(image(), drawn);
+        return decodePictureAgain(m_picture, [drawn](QSize) { return drawn; });
+    return reducePicture(image(), drawn);
 }
 
 QImage TPicture::wholeImage() const
 {
-    return isReduced() ? DecodePictureAgain(m_picture) : image();
+    return isReduced() ? decodePictureAgain(m_picture) : image();
 }
 
 void TPicture::SaveToFile(const QString &fileName, const QString &fileFormat) const

@@ -128,7 +128,7 @@ bool memoryAvailableFor(QSize size, QImage::Format format)
     const int bits = format == QImage::Format_Invalid
         ? 32
         : std::max(32, int(QImage::toPixelFormat(format).bitsPerPixel()));
-    return MemoryAvailable(qint64(size.width()) * size.height() * (bits / 8));
+    return memoryAvailable(qint64(size.width()) * size.height() * (bits / 8));
 }
 
 // Of several pictures in one file, positions the reader at the largest its headers name.
@@ -206,7 +206,7 @@ void decode(LoadedPicture &picture, const PictureDecodeSize &decodeSize)
     // Asked again: some codecs report no size beforehand, or less than they decode.
     picture.size = picture.image.size();
     const QSize after = decodeSize ? decodeSize(picture.size) : QSize();
-    picture.image = ReducePicture(std::move(picture.image), after);
+    picture.image = reducePicture(std::move(picture.image), after);
 }
 
 } // namespace
@@ -226,7 +226,7 @@ void initPictureDecoding()
     QThreadPool::globalInstance()->setStackSize(scalingStackBytes);
 }
 
-PictureDecodeSize FitPictureInto(QSize area)
+PictureDecodeSize fitPictureInto(QSize area)
 {
     return [area](QSize pictureSize) {
         if (pictureSize.width() <= area.width() && pictureSize.height() <= area.height())
@@ -259,17 +259,17 @@ LoadedPicture LoadPictureFile(const QString &fileName, const PictureDecodeSize &
     } catch (const std::bad_alloc &) {
         // What the load had taken is given back by now.
         throw Exception(QStringLiteral("Not enough memory to load the picture \"%1\"")
-                            .arg(FileNameInMessage(fileName)));
+                            .arg(fileNameInMessage(fileName)));
     }
     return picture;
 }
 
-QImage ReducePicture(QImage image, QSize size)
+QImage reducePicture(QImage image, QSize size)
 {
     return isReduction(image.size(), size) ? reduced(image, size) : image;
 }
 
-QImage DecodePictureAgain(const LoadedPicture &picture, const PictureDecodeSize &decodeSize)
+QImage decodePictureAgain(const LoadedPicture &picture, const PictureDecodeSize &decodeSize)
 {
     LoadedPicture again{picture.format, picture.data, {}, {}};
     decode(again, decodeSize);

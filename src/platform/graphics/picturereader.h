@@ -33,7 +33,7 @@ struct LoadedPicture
 using PictureDecodeSize = std::function<QSize(QSize pictureSize)>;
 
 // Reduces proportionally to fit `area`, never enlarging.
-PictureDecodeSize FitPictureInto(QSize area);
+PictureDecodeSize fitPictureInto(QSize area);
 
 // Sets Qt's own limit on the memory of one decoded image to fit the limits above. Called once at
 // start-up, by TApplication, before any picture is decoded.
@@ -53,9 +53,9 @@ LoadedPicture LoadPictureFile(const QString &fileName, const PictureDecodeSize &
 // Decodes a picture loaded before from its kept bytes again, at another size (whole without
 // `decodeSize`). Throws EInvalidGraphic as the load does, std::bad_alloc when the memory for it
 // cannot be had.
-QImage DecodePictureAgain(const LoadedPicture &picture, const PictureDecodeSize &decodeSize = {});
+QImage decodePictureAgain(const LoadedPicture &picture, const PictureDecodeSize &decodeSize = {});
 
 // A whole decoding as it is shown at `size`, when it is larger than that in either side: scaled
 // smoothly in colour, also where it has a palette or two colours. Otherwise the image itself.
 // Throws std::bad_alloc when the memory for it cannot be had.
-QImage ReducePicture(QImage image, QSize size);
+QImage reducePicture(QImage image, QSize size);

@@ -3,7 +3,7 @@
 
 #include <QDir>
 
-QString FileNameInMessage(const QString &fileName)
+QString fileNameInMessage(const QString &fileName)
 {
     return QDir::toNativeSeparators(fileName);
 }
@@ -20,12 +20,12 @@ const char *Exception::what() const noexcept
 
 EFOpenError::EFOpenError(const QString &fileName)
     : EFileStreamError(
-        QStringLiteral("Unable to open file \"%1\"").arg(FileNameInMessage(fileName)))
+        QStringLiteral("Unable to open file \"%1\"").arg(fileNameInMessage(fileName)))
 {}
 
 EFCreateError::EFCreateError(const QString &fileName)
     : EFileStreamError(
-        QStringLiteral("Unable to create file \"%1\"").arg(FileNameInMessage(fileName)))
+        QStringLiteral("Unable to create file \"%1\"").arg(fileNameInMessage(fileName)))
 {}
 
 EWriteError::EWriteError()

@@ -9,7 +9,7 @@
 // report shows; nothing but TApplication's error report catches them.
 // A file's name as the failures show it: as the system writes names, so with backslashes on
 // Windows, whatever separators the name was given with.
-QString FileNameInMessage(const QString &fileName);
+QString fileNameInMessage(const QString &fileName);
 
 class Exception : public std::exception
 {

@@ -25,7 +25,7 @@ qsizetype FileReader::read(char *data, qsizetype size)
             QCoreApplication::translate("FileReader",
                                         "The file \"%1\" reports no size and holds "
                                         "more than %2 bytes: too much to read")
-                .arg(FileNameInMessage(m_fileName), QString::number(UnsizedFileLimit)));
+                .arg(fileNameInMessage(m_fileName), QString::number(UnsizedFileLimit)));
     } else {
         // A little beyond the limit shows that the file holds more. Some kernel files take only
         // whole records (/proc/self/pagemap: 8 bytes), so no odd count is asked for.

@@ -13,12 +13,12 @@ FileReader::FileReader(const QString &fileName)
 {
     // A device may act on being opened (CON, COM1, \\.\ names): only what looks like a regular
     // file is opened at all.
-    if (NamesWindowsDevice(fileName) || !QFileInfo(fileName).isFile())
+    if (namesWindowsDevice(fileName) || !QFileInfo(fileName).isFile())
         throw EFOpenError(fileName);
     // Others may read it meanwhile, not write it. An open never waits for another program: one
     // that holds the file unshared makes it fail at once.
     const HANDLE file
-        = CreateFileW(WindowsName(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+        = CreateFileW(windowsName(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw EFOpenError(fileName);

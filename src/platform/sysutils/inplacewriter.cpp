@@ -103,7 +103,7 @@ void InPlaceWriter::fail()
     throw EWriteError(QCoreApplication::translate("InPlaceWriter",
                                                   "Stream write error; the old content of \"%1\" "
                                                   "could not be put back and is kept in \"%2\"")
-                          .arg(FileNameInMessage(m_fileName), FileNameInMessage(copyPath)));
+                          .arg(fileNameInMessage(m_fileName), fileNameInMessage(copyPath)));
 }
 
 bool InPlaceWriter::putBack()

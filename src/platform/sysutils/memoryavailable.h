@@ -5,4 +5,4 @@
 
 // Whether `bytes` of memory could be had at this moment, as one block: asked of the system and
 // given back at once, untouched, so that it costs no more than the asking, whatever the size.
-bool MemoryAvailable(qint64 bytes);
+bool memoryAvailable(qint64 bytes);

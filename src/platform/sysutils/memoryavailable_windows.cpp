@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-bool MemoryAvailable(qint64 bytes)
+bool memoryAvailable(qint64 bytes)
 {
     if (bytes <= 0)
         return true;

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool OpensWithoutWaiting(const QString &fileName)
+bool opensWithoutWaiting(const QString &fileName)
 {
     // Without waiting, an open that would wait for a lease's holder fails at once.
     const int fd

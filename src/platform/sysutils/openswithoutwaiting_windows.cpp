@@ -4,8 +4,8 @@
 #include "sysutils/windowsfile.h"
 #include "sysutils/windowsname.h"
 
-bool OpensWithoutWaiting(const QString &fileName)
+bool opensWithoutWaiting(const QString &fileName)
 {
     // A program that holds the file without sharing it makes the open fail at once.
-    return opensShared(WindowsName(fileName), GENERIC_READ);
+    return opensShared(windowsName(fileName), GENERIC_READ);
 }

@@ -60,10 +60,10 @@ int openToRewrite(const QString &path)
     // A device's name is never opened as a file. Held so that no other program writes to the
     // file meanwhile; others may go on reading. An open never waits for another program: one
     // that holds the file unshared makes it fail at once.
-    if (NamesWindowsDevice(path))
+    if (namesWindowsDevice(path))
         return -1;
     const HANDLE file
-        = CreateFileW(WindowsName(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+        = CreateFileW(windowsName(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     // What was opened may no longer be what was looked at: a device under a file's name (NUL in
     // any folder), a pipe.
@@ -116,7 +116,7 @@ void closeFile(int fd)
 
 void removeFile(const QString &path)
 {
-    DeleteFileW(WindowsName(path).c_str());
+    DeleteFileW(windowsName(path).c_str());
 }
 
 bool nameFits(const QString &, const QString &name)
@@ -133,7 +133,7 @@ int createCopy(const QString &folder, const QString &targetName, QString &path)
     int fd = -1;
     path = takeFreeName(
         folder, targetName, QStringLiteral(".part-XXXXXX"), [&](const QString &name) {
-            fd = descriptorOf(CreateFileW(WindowsName(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+            fd = descriptorOf(CreateFileW(windowsName(name).c_str(), GENERIC_READ | GENERIC_WRITE,
                                           FILE_SHARE_READ, security.attributes(), CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
             return lastAttempt(fd >= 0);
@@ -146,17 +146,17 @@ bool nameCopy(int &fd, QString &path, const QString &folder, const QString &targ
     // Only a file no one holds open takes a new name.
     _close(fd);
     fd = -1;
-    const std::wstring part = WindowsName(path);
+    const std::wstring part = windowsName(path);
     const QString named = takeFreeName(
         folder, targetName, QStringLiteral(".old-XXXXXX"), [&part](const QString &name) {
             // Without replacing: a file of that name is someone else's.
             return lastAttempt(
-                MoveFileExW(part.c_str(), WindowsName(name).c_str(), MOVEFILE_WRITE_THROUGH));
+                MoveFileExW(part.c_str(), windowsName(name).c_str(), MOVEFILE_WRITE_THROUGH));
         });
     if (named.isEmpty())
         return false;
     path = named;
-    fd = descriptorOf(CreateFileW(WindowsName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    fd = descriptorOf(CreateFileW(windowsName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return fd >= 0;
 }

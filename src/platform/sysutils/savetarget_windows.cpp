@@ -78,7 +78,7 @@ bool NewFile::commit()
     }
     SaveCalls::closeFile(m_fd);
     m_fd = -1;
-    const std::wstring path = WindowsName(m_path);
+    const std::wstring path = windowsName(m_path);
     if (!m_old)
         return MoveFileExW(path.c_str(), m_target.c_str(), MOVEFILE_WRITE_THROUGH) && taken();
     if (ReplaceFileW(m_target.c_str(), path.c_str(), nullptr, 0, nullptr, nullptr))
@@ -118,9 +118,9 @@ private:
 
 FoundTarget::FoundTarget(const QString &fileName)
 {
-    if (NamesWindowsDevice(fileName))
+    if (namesWindowsDevice(fileName))
         throw EFCreateError(fileName);
-    const std::wstring name = WindowsName(fileName);
+    const std::wstring name = windowsName(fileName);
     // Folders open too, only to be recognised.
     const HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -158,13 +158,13 @@ std::unique_ptr<Replacement> FoundTarget::replacement(const QString &fileName)
         info.absolutePath(), info.fileName(), QStringLiteral(".new-XXXXXX"),
         [&fd](const QString &name) {
             // Held unshared, and with the right to be deleted for ReplaceFileW.
-            fd = descriptorOf(CreateFileW(WindowsName(name).c_str(), GENERIC_WRITE | DELETE, 0,
+            fd = descriptorOf(CreateFileW(windowsName(name).c_str(), GENERIC_WRITE | DELETE, 0,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             return lastAttempt(fd >= 0);
         });
     if (made.isEmpty())
         return nullptr;
-    return std::make_unique<NewFile>(fd, made, exists ? WindowsName(path) : WindowsName(fileName),
+    return std::make_unique<NewFile>(fd, made, exists ? windowsName(path) : windowsName(fileName),
                                      exists ? &m_info : nullptr);
 }
 

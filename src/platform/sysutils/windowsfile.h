@@ -13,7 +13,7 @@
 int descriptorOf(HANDLE file);
 HANDLE handleOf(int fd);
 
-// Whether the existing file `name` (as WindowsName gives it) opens for `access` now, shared
+// Whether the existing file `name` (as windowsName gives it) opens for `access` now, shared
 // with every other use, so that the look disturbs no one: false when it cannot, as when another
 // program holds it without sharing that use. Such an open never waits.
 bool opensShared(const std::wstring &name, DWORD access);

@@ -15,7 +15,7 @@ bool startsWithEither(const QString &name, QLatin1StringView one, QLatin1StringV
 
 } // namespace
 
-std::wstring WindowsName(const QString &fileName)
+std::wstring windowsName(const QString &fileName)
 {
     QString name = QDir::toNativeSeparators(fileName);
     if (!name.startsWith(QLatin1String("\\\\?\\")))
@@ -30,7 +30,7 @@ std::wstring WindowsName(const QString &fileName)
     return name.toStdWString();
 }
 
-bool NamesWindowsDevice(const QString &fileName)
+bool namesWindowsDevice(const QString &fileName)
 {
     return startsWithEither(fileName, QLatin1StringView("\\\\.\\"), QLatin1StringView("//./"))
         || startsWithEither(fileName, QLatin1StringView("\\\\?\\GLOBALROOT"),

@@ -33,7 +33,7 @@ QString weightName(int weight)
 
 } // namespace
 
-QString AccessibleTextAttributes(const QWidget *widget)
+QString accessibleTextAttributes(const QWidget *widget)
 {
     const QFont font = widget->font();
     QString attributes;
@@ -62,7 +62,7 @@ QString AccessibleTextAttributes(const QWidget *widget)
     return attributes;
 }
 
-QString AccessibleTextAttributesAt(const QWidget *widget, int offset, int length, int *startOffset,
+QString accessibleTextAttributesAt(const QWidget *widget, int offset, int length, int *startOffset,
                                    int *endOffset)
 {
     if (offset < -2 || offset > length) {
@@ -71,5 +71,5 @@ QString AccessibleTextAttributesAt(const QWidget *widget, int offset, int length
     }
     *startOffset = 0;
     *endOffset = length;
-    return AccessibleTextAttributes(widget);
+    return accessibleTextAttributes(widget);
 }

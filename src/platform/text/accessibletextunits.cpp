@@ -130,7 +130,7 @@ private:
 
 } // namespace
 
-QString AccessibleTextUnit(const AccessibleTextSource &source, int offset,
+QString accessibleTextUnit(const AccessibleTextSource &source, int offset,
                            QAccessible::TextBoundaryType type, TextUnitPlace place,
                            int *startOffset, int *endOffset)
 {
@@ -164,8 +164,8 @@ QString AccessibleTextUnit(const AccessibleTextSource &source, int offset,
     return source.text(span.start, span.end);
 }
 
-QString AccessibleTextUnit(const QString &text, int offset, QAccessible::TextBoundaryType type,
+QString accessibleTextUnit(const QString &text, int offset, QAccessible::TextBoundaryType type,
                            TextUnitPlace place, int *startOffset, int *endOffset)
 {
-    return AccessibleTextUnit(StringSource(text), offset, type, place, startOffset, endOffset);
+    return accessibleTextUnit(StringSource(text), offset, type, place, startOffset, endOffset);
 }

@@ -38,9 +38,9 @@ enum class TextUnitPlace { Before, At, After };
 // end of the text (an offset of -1 stands for it) the unit at the offset is the last one, but
 // there is no character there; NoBoundary is the whole text, with nothing before or after it.
 // Where there is no such unit, or the offset is outside the text: an empty text and -1, -1.
-QString AccessibleTextUnit(const AccessibleTextSource &source, int offset,
+QString accessibleTextUnit(const AccessibleTextSource &source, int offset,
                            QAccessible::TextBoundaryType type, TextUnitPlace place,
                            int *startOffset, int *endOffset);
 // The same over a short text held whole.
-QString AccessibleTextUnit(const QString &text, int offset, QAccessible::TextBoundaryType type,
+QString accessibleTextUnit(const QString &text, int offset, QAccessible::TextBoundaryType type,
                            TextUnitPlace place, int *startOffset, int *endOffset);

@@ -21,18 +21,18 @@ double luminance(const QColor &color)
 
 } // namespace
 
-double ContrastRatio(const QColor &a, const QColor &b)
+double contrastRatio(const QColor &a, const QColor &b)
 {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor CaretColor(const QColor &text, const QColor &background)
+QColor caretColor(const QColor &text, const QColor &background)
 {
-    if (ContrastRatio(text, background) >= visibleContrast)
+    if (contrastRatio(text, background) >= visibleContrast)
         return text;
     const QColor black(Qt::black);
     const QColor white(Qt::white);
-    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }

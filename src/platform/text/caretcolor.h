@@ -7,7 +7,7 @@
 // enough to be seen (a contrast of 3, as WCAG asks of a control's parts), otherwise black or
 // white, whichever stands out more. Inverting the background, as a system caret does, would
 // leave it unseen on a mid grey.
-QColor CaretColor(const QColor &text, const QColor &background);
+QColor caretColor(const QColor &text, const QColor &background);
 
 // WCAG's contrast ratio of two colours: 1 for the same, 21 for black and white.
-double ContrastRatio(const QColor &a, const QColor &b);
+double contrastRatio(const QColor &a, const QColor &b);

@@ -31,19 +31,19 @@ public:
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                          int *endOffset) const override
     {
-        return AccessibleTextUnit(readText(), offset, type, TextUnitPlace::At, startOffset,
+        return accessibleTextUnit(readText(), offset, type, TextUnitPlace::At, startOffset,
                                   endOffset);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                              int *endOffset) const override
     {
-        return AccessibleTextUnit(readText(), offset, type, TextUnitPlace::Before, startOffset,
+        return accessibleTextUnit(readText(), offset, type, TextUnitPlace::Before, startOffset,
                                   endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                             int *endOffset) const override
     {
-        return AccessibleTextUnit(readText(), offset, type, TextUnitPlace::After, startOffset,
+        return accessibleTextUnit(readText(), offset, type, TextUnitPlace::After, startOffset,
                                   endOffset);
     }
 

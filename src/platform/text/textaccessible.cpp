@@ -140,26 +140,26 @@ public:
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
         // The viewport paints the text, in the area's font and colours.
-        return AccessibleTextAttributesAt(area()->viewport(), offset, characterCount(), startOffset,
+        return accessibleTextAttributesAt(area()->viewport(), offset, characterCount(), startOffset,
                                           endOffset);
     }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                          int *endOffset) const override
     {
-        return AccessibleTextUnit(StoreSource(area()), offset, type, TextUnitPlace::At, startOffset,
+        return accessibleTextUnit(StoreSource(area()), offset, type, TextUnitPlace::At, startOffset,
                                   endOffset);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                              int *endOffset) const override
     {
-        return AccessibleTextUnit(StoreSource(area()), offset, type, TextUnitPlace::Before,
+        return accessibleTextUnit(StoreSource(area()), offset, type, TextUnitPlace::Before,
                                   startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                             int *endOffset) const override
     {
-        return AccessibleTextUnit(StoreSource(area()), offset, type, TextUnitPlace::After,
+        return accessibleTextUnit(StoreSource(area()), offset, type, TextUnitPlace::After,
                                   startOffset, endOffset);
     }
 
@@ -185,7 +185,7 @@ QAccessibleInterface *createAccessible(const QString &, QObject *object)
 
 } // namespace
 
-void InstallTextAreaAccessibility()
+void installTextAreaAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(createAccessible);

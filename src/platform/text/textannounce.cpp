@@ -11,13 +11,13 @@ constexpr qsizetype announcedLength = 1 << 20;
 
 } // namespace
 
-void AnnounceTextChange(QObject *area, qsizetype position, qsizetype removed,
+void announceTextChange(QObject *area, qsizetype position, qsizetype removed,
                         const std::function<QString()> &removedText, qsizetype added,
                         const std::function<QString()> &addedText)
 {
     if (!QAccessible::isActive() || (removed == 0 && added == 0))
         return;
-    if (!AnnouncesCharacters(removed) || !AnnouncesCharacters(added)) {
+    if (!announcesCharacters(removed) || !announcesCharacters(added)) {
         QAccessibleEvent event(area, QAccessible::VisibleDataChanged);
         QAccessible::updateAccessibility(&event);
         return;
@@ -35,12 +35,12 @@ void AnnounceTextChange(QObject *area, qsizetype position, qsizetype removed,
     }
 }
 
-bool AnnouncesCharacters(qsizetype length)
+bool announcesCharacters(qsizetype length)
 {
     return QAccessible::isActive() && length <= announcedLength;
 }
 
-void AnnounceCaret(QObject *area, qsizetype position)
+void announceCaret(QObject *area, qsizetype position)
 {
     if (!QAccessible::isActive())
         return;
@@ -48,7 +48,7 @@ void AnnounceCaret(QObject *area, qsizetype position)
     QAccessible::updateAccessibility(&event);
 }
 
-void AnnounceSelection(QObject *area, qsizetype start, qsizetype end, qsizetype caret)
+void announceSelection(QObject *area, qsizetype start, qsizetype end, qsizetype caret)
 {
     if (!QAccessible::isActive())
         return;

@@ -53,7 +53,7 @@ void TextArea::setStore(TextStore &&store) noexcept
     m_horizontalOffset = 0;
     try {
         // The old text is in `store` now.
-        AnnounceTextChange(
+        announceTextChange(
             this, 0, oldSize, [&store, oldSize] { return store.text(0, oldSize); }, m_store.size(),
             [this] { return m_store.text(0, m_store.size()); });
         caretMoved();
@@ -86,7 +86,7 @@ void TextArea::replaceText(qsizetype from, qsizetype to, QStringView text)
     const qsizetype size = m_store.size();
     from = std::clamp<qsizetype>(from, 0, size);
     to = std::clamp<qsizetype>(to, from, size);
-    edit(from, to, NormalizeText(text), TextUndoStack::Kind::Other);
+    edit(from, to, normalizeText(text), TextUndoStack::Kind::Other);
 }
 
 void TextArea::setReadOnly(bool on)
@@ -119,7 +119,7 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
     TextStore added(m_store.chunkBytes());
     added.insert(0, text);
     // What is removed is kept only for the history, or for a screen reader that hears it.
-    const bool told = AnnouncesCharacters(to - from);
+    const bool told = announcesCharacters(to - from);
     TextStore removed = putText(from, to, std::move(added), record || told);
     // The text has changed: whatever runs out of memory from here on, the view follows it.
     std::exception_ptr failure;
@@ -179,13 +179,13 @@ void TextArea::edited(qsizetype from, qsizetype removed,
     m_top = m_layouts.rowAt(m_top).start;
 
     const bool hadSelection = hasSelection();
-    AnnounceTextChange(this, from, removed, removedText, added,
+    announceTextChange(this, from, removed, removedText, added,
                        [this, from, added] { return m_store.text(from, from + added); });
     if (caret < 0)
         caret = from + added;
     m_caret.set(caret, caret);
     if (hadSelection)
-        AnnounceSelection(this, cursorPosition(), cursorPosition(), cursorPosition());
+        announceSelection(this, cursorPosition(), cursorPosition(), cursorPosition());
     emit textChanged();
     emit selectionChanged();
     fillView();
@@ -264,7 +264,7 @@ void TextArea::caretChanged(qsizetype anchorBefore, qsizetype positionBefore)
     const bool selectionMoved
         = anchorBefore != m_caret.anchor() || positionBefore != m_caret.position();
     if (selectionMoved && (anchorBefore != positionBefore || hasSelection())) {
-        AnnounceSelection(this, selectionStart(), selectionEnd(), m_caret.position());
+        announceSelection(this, selectionStart(), selectionEnd(), m_caret.position());
         emit selectionChanged();
     }
     caretMoved();
@@ -302,7 +302,7 @@ void TextArea::caretMoved()
     // later jump to its end immediate.
     if (!m_learnTimer.isActive())
         m_learnTimer.start(0, this);
-    AnnounceCaret(this, m_caret.position());
+    announceCaret(this, m_caret.position());
     emit cursorPositionChanged();
 }
 
@@ -612,7 +612,7 @@ void TextArea::paintEvent(QPaintEvent *e)
     const QTextLine line = caretShown.textLine();
     painter.fillRect(
         QRectF(origin.x() + place.x, caretY, caretWidth(), line.ascent() + line.descent()),
-        CaretColor(pal.color(QPalette::Text), pal.color(QPalette::Base)));
+        caretColor(pal.color(QPalette::Text), pal.color(QPalette::Base)));
 }
 
 void TextArea::resizeEvent(QResizeEvent *e)

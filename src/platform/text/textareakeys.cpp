@@ -231,7 +231,7 @@ bool TextArea::handleKey(QKeyEvent *e)
         paste();
         break;
     case Action::DeleteNext:
-        edit(position, NextCharacter(m_store, position), {}, Kind::Delete);
+        edit(position, nextCharacter(m_store, position), {}, Kind::Delete);
         break;
     case Action::DeletePrevious: {
         // One character back, both halves of a surrogate pair at once, as Qt's editor does.
@@ -242,10 +242,10 @@ bool TextArea::handleKey(QKeyEvent *e)
         break;
     }
     case Action::DeleteWordBefore:
-        edit(PreviousWord(m_store, position), position, {}, Kind::Other);
+        edit(previousWord(m_store, position), position, {}, Kind::Other);
         break;
     case Action::DeleteWordAfter:
-        edit(position, NextWord(m_store, position), {}, Kind::Other);
+        edit(position, nextWord(m_store, position), {}, Kind::Other);
         break;
     case Action::BreakLine:
         if (!m_acceptsReturns)
@@ -269,7 +269,7 @@ void TextArea::insertTyped(const QString &text)
 {
     if (m_readOnly)
         return;
-    edit(selectionStart(), selectionEnd(), NormalizeText(text), TextUndoStack::Kind::Typing);
+    edit(selectionStart(), selectionEnd(), normalizeText(text), TextUndoStack::Kind::Typing);
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent *e)
@@ -284,7 +284,7 @@ void TextArea::inputMethodEvent(QInputMethodEvent *e)
     // The composed text is laid out again once the text is changed.
     m_preedit.clear();
     if (gettingInput)
-        commitInput(NormalizeText(e->commitString()), e->replacementStart(),
+        commitInput(normalizeText(e->commitString()), e->replacementStart(),
                     e->replacementLength());
     for (const QInputMethodEvent::Attribute &a : e->attributes()) {
         // A selection the input method asks for counts in its surrounding text.

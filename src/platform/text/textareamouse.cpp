@@ -48,7 +48,7 @@ void TextArea::insertFromMimeData(const QMimeData *source)
 {
     if (m_readOnly || !canInsertFromMimeData(source))
         return;
-    edit(selectionStart(), selectionEnd(), NormalizeText(source->text()),
+    edit(selectionStart(), selectionEnd(), normalizeText(source->text()),
          TextUndoStack::Kind::Other);
 }
 
@@ -313,7 +313,7 @@ void TextArea::dropEvent(QDropEvent *e)
         e->ignore();
         return;
     }
-    const QString text = NormalizeText(e->mimeData()->text());
+    const QString text = normalizeText(e->mimeData()->text());
     const bool own = e->source() == this;
     const qsizetype start = selectionStart();
     const qsizetype end = selectionEnd();

@@ -116,7 +116,7 @@ qsizetype wordEndIn(LineScanner &s, qsizetype p)
 
 } // namespace
 
-qsizetype NextCharacter(const TextStore &store, qsizetype position)
+qsizetype nextCharacter(const TextStore &store, qsizetype position)
 {
     if (position >= store.size())
         return store.size();
@@ -129,7 +129,7 @@ qsizetype NextCharacter(const TextStore &store, qsizetype position)
     return position + (next > 0 ? next : 1);
 }
 
-qsizetype PreviousCharacter(const TextStore &store, qsizetype position)
+qsizetype previousCharacter(const TextStore &store, qsizetype position)
 {
     if (position <= 0)
         return 0;
@@ -144,7 +144,7 @@ qsizetype PreviousCharacter(const TextStore &store, qsizetype position)
     return previous >= 0 && from + previous < position ? from + previous : position - 1;
 }
 
-qsizetype NextWord(const TextStore &store, qsizetype position)
+qsizetype nextWord(const TextStore &store, qsizetype position)
 {
     if (position >= store.size())
         return store.size();
@@ -157,7 +157,7 @@ qsizetype NextWord(const TextStore &store, qsizetype position)
     return p;
 }
 
-qsizetype PreviousWord(const TextStore &store, qsizetype position)
+qsizetype previousWord(const TextStore &store, qsizetype position)
 {
     if (position <= 0)
         return 0;
@@ -167,7 +167,7 @@ qsizetype PreviousWord(const TextStore &store, qsizetype position)
     return previousWordIn(s, position);
 }
 
-TextSpan WordAt(const TextStore &store, qsizetype position)
+TextSpan wordAt(const TextStore &store, qsizetype position)
 {
     LineScanner s(store, position);
     qsizetype start = position;

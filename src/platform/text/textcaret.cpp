@@ -25,7 +25,7 @@ void TextCaret::set(qsizetype anchor, qsizetype position, bool atRowEnd)
 TextSpan TextCaret::spanOf(Unit unit, qsizetype position) const
 {
     if (unit == Unit::Word)
-        return WordAt(m_store, position);
+        return wordAt(m_store, position);
     const qsizetype line = m_store.lineAt(position);
     const qsizetype start = m_store.lineStart(line);
     return {start, std::min(m_store.size(), start + m_store.lineLength(line) + 1)};
@@ -107,15 +107,15 @@ void TextCaret::move(Move move, bool select)
         if (!select && hasSelection())
             moveTo(move == Move::NextCharacter ? selectionEnd() : selectionStart(), false);
         else if (move == Move::NextCharacter)
-            moveTo(NextCharacter(m_store, m_position), select);
+            moveTo(nextCharacter(m_store, m_position), select);
         else
-            moveTo(PreviousCharacter(m_store, m_position), select);
+            moveTo(previousCharacter(m_store, m_position), select);
         return;
     case Move::NextWord:
-        moveTo(NextWord(m_store, m_position), select);
+        moveTo(nextWord(m_store, m_position), select);
         return;
     case Move::PreviousWord:
-        moveTo(PreviousWord(m_store, m_position), select);
+        moveTo(previousWord(m_store, m_position), select);
         return;
     case Move::RowStart:
         moveTo(row().start, select);

@@ -155,7 +155,7 @@ TextStore DecodeText(QByteArrayView bytes)
     return builder.take();
 }
 
-QString NormalizeText(QStringView text)
+QString normalizeText(QStringView text)
 {
     QString out(text.size(), Qt::Uninitialized);
     char16_t *at = reinterpret_cast<char16_t *>(out.data());
@@ -174,7 +174,7 @@ QString NormalizeText(QStringView text)
     return out;
 }
 
-void EncodeText(const TextStore &store, const std::function<void(QByteArrayView)> &write)
+void encodeText(const TextStore &store, const std::function<void(QByteArrayView)> &write)
 {
     // Each '\n' becomes CR LF; a buffer's worth is written at a time.
     constexpr qsizetype bufferSize = qsizetype(1) << 20;

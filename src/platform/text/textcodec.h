@@ -44,8 +44,8 @@ TextStore DecodeText(QByteArrayView bytes);
 
 // The text of a pasted, dropped, added or assigned string, with the same rules as a file:
 // breaks (CR LF, CR, LF) become '\n', the text ends at its first NUL.
-QString NormalizeText(QStringView text);
+QString normalizeText(QStringView text);
 
 // The bytes of a file holding `store`'s text: UTF-8 with CR LF line breaks, handed to `write`
 // a piece at a time, never the whole text at once.
-void EncodeText(const TextStore &store, const std::function<void(QByteArrayView)> &write);
+void encodeText(const TextStore &store, const std::function<void(QByteArrayView)> &write);
