@@ -35,7 +35,7 @@
 #include "longlines.h"
 #include "measure.h"
 #include "primaryselection.h"
-#include "text/textcodec.h"
+#include "text/store/textcodec.h"
 #include "textedits.h"
 #include "unit1.h"
 

@@ -3,8 +3,8 @@
 
 #include "controls/memo.h"
 #include "measure.h"
-#include "text/textcodec.h"
-#include "text/textundo.h"
+#include "text/store/textcodec.h"
+#include "text/store/textundo.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -6,7 +6,7 @@
 
 #include "forms/formreader.h"
 #include "fuzzsupport.h"
-#include "text/textcodec.h"
+#include "text/store/textcodec.h"
 #include "unit1.h"
 
 #include <QTemporaryDir>

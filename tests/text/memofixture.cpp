@@ -2,7 +2,7 @@
 #include "memofixture.h"
 
 #include "controls/memo.h"
-#include "text/textcodec.h"
+#include "text/store/textcodec.h"
 
 #include <QFontMetricsF>
 #include <QKeySequence>

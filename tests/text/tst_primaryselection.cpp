@@ -7,7 +7,7 @@
 #include "controls/memolines.h"
 #include "memofixture.h"
 #include "testmain.h"
-#include "text/textprimaryselection.h"
+#include "text/view/textprimaryselection.h"
 
 #include <QClipboard>
 #include <QEventLoop>

@@ -4,8 +4,8 @@
 #include "controls/memo.h"
 #include "memofixture.h"
 #include "testmain.h"
-#include "text/caretcolor.h"
-#include "text/textcodec.h"
+#include "text/store/textcodec.h"
+#include "text/view/caretcolor.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>

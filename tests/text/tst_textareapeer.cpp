@@ -4,7 +4,7 @@
 #include "controls/memo.h"
 #include "memofixture.h"
 #include "testmain.h"
-#include "text/textcodec.h"
+#include "text/store/textcodec.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>

@@ -2,9 +2,9 @@
 // The caret and selection rules on their own: a store, its layouts and the caret, no widget.
 #include "memofixture.h"
 #include "testmain.h"
-#include "text/textcaret.h"
-#include "text/textcodec.h"
-#include "text/textstore.h"
+#include "text/store/textcodec.h"
+#include "text/store/textstore.h"
+#include "text/view/textcaret.h"
 
 #include <QFontMetricsF>
 

@@ -2,7 +2,7 @@
 #include "files.h"
 #include "modal.h"
 #include "testmain.h"
-#include "text/textcodec.h"
+#include "text/store/textcodec.h"
 #include "unit1.h"
 
 #include <QRandomGenerator>

@@ -2,9 +2,9 @@
 // Rows of long lines, laid out a segment at a time, against a layout of the whole line.
 #include "memofixture.h"
 #include "testmain.h"
-#include "text/textcodec.h"
-#include "text/textlayoutcache.h"
-#include "text/textstore.h"
+#include "text/layout/textlayoutcache.h"
+#include "text/store/textcodec.h"
+#include "text/store/textstore.h"
 
 #include <QRandomGenerator>
 

@@ -5,7 +5,7 @@
 #include "controls/memo.h"
 #include "memofixture.h"
 #include "testmain.h"
-#include "text/textcodec.h"
+#include "text/store/textcodec.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

@@ -2,7 +2,7 @@
 // Rows of simple text broken from measured advances, against QTextLayout's rows of the same text.
 #include "memofixture.h"
 #include "testmain.h"
-#include "text/textrowbreaker.h"
+#include "text/layout/textrowbreaker.h"
 
 #include <QApplication>
 #include <QFontDatabase>

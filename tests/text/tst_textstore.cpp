@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "text/textkept.h"
-#include "text/textstore.h"
-#include "text/textundo.h"
+#include "text/store/textkept.h"
+#include "text/store/textstore.h"
+#include "text/store/textundo.h"
 
 #include <QRandomGenerator>
 #include <QTest>

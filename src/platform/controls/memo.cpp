@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "memo.h"
 
-#include "text/textaccessible.h"
+#include "text/accessibility/textaccessible.h"
 
 #include <QApplication>
 

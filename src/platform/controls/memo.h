@@ -3,7 +3,7 @@
 
 #include "controls/memolines.h"
 #include "graphics/font.h"
-#include "text/textarea.h"
+#include "text/view/textarea.h"
 
 // The multi-line text area: a text store shown and edited by a TextArea. Its text is the single
 // source of truth for what is saved; `Lines` is the line-list view of that text.

@@ -4,9 +4,9 @@
 #include "sysutils/exceptions.h"
 #include "sysutils/filereader.h"
 #include "sysutils/safefile.h"
-#include "text/textarea.h"
-#include "text/textcodec.h"
-#include "text/textstore.h"
+#include "text/store/textcodec.h"
+#include "text/store/textstore.h"
+#include "text/view/textarea.h"
 
 #include <QCoreApplication>
 #include <memory>

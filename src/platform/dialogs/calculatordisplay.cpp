@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "calculatordisplay.h"
 
-#include "text/accessibletextattributes.h"
-#include "text/readonlyaccessibletext.h"
+#include "text/accessibility/accessibletextattributes.h"
+#include "text/accessibility/readonlyaccessibletext.h"
 
 #include <QAccessibleWidget>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "text/accessibletextunits.h"
+#include "text/accessibility/accessibletextunits.h"
 
 #include <QAccessible>
 #include <QString>

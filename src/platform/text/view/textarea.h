@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "text/textcaret.h"
-#include "text/textlayoutcache.h"
-#include "text/textprimaryselection.h"
-#include "text/textstore.h"
-#include "text/textundo.h"
+#include "text/layout/textlayoutcache.h"
+#include "text/store/textstore.h"
+#include "text/store/textundo.h"
+#include "text/view/textcaret.h"
+#include "text/view/textprimaryselection.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

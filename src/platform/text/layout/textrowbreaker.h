@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "text/textrowalphabet.h"
-#include "text/textrowclusters.h"
+#include "text/layout/textrowalphabet.h"
+#include "text/layout/textrowclusters.h"
 
 #include <QChar>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textboundaries.h"
 
-#include "text/textstore.h"
+#include "text/store/textstore.h"
 
 #include <QString>
 #include <QTextBoundaryFinder>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "text/textboundaries.h"
-#include "text/textlayoutcache.h"
+#include "text/layout/textboundaries.h"
+#include "text/layout/textlayoutcache.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "accessibletextunits.h"
 
-#include "text/textannounce.h"
+#include "text/view/textannounce.h"
 
 #include <QTextBoundaryFinder>
 

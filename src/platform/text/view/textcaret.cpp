@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textcaret.h"
 
-#include "text/textstore.h"
+#include "text/store/textstore.h"
 
 #include <cmath>
 #include <limits>

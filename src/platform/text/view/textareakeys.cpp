@@ -2,8 +2,8 @@
 // The keyboard and input methods of the text area: caret moves, selection by Shift, editing keys.
 #include "textarea.h"
 
-#include "text/textboundaries.h"
-#include "text/textcodec.h"
+#include "text/layout/textboundaries.h"
+#include "text/store/textcodec.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textlayoutcache.h"
 
-#include "text/textstore.h"
+#include "text/store/textstore.h"
 
 #include <QtMath>
 

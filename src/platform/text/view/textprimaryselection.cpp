@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "textprimaryselection.h"
 
-#include "text/textkept.h"
-#include "text/textstore.h"
+#include "text/store/textkept.h"
+#include "text/store/textstore.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

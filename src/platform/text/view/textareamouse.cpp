@@ -2,7 +2,7 @@
 // The mouse, the clipboard, drag and drop and the context menu of the text area.
 #include "textarea.h"
 
-#include "text/textcodec.h"
+#include "text/store/textcodec.h"
 
 #include <QApplication>
 #include <QClipboard>

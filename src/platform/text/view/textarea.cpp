@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "textarea.h"
 
-#include "text/caretcolor.h"
-#include "text/textannounce.h"
-#include "text/textcodec.h"
+#include "text/store/textcodec.h"
+#include "text/view/caretcolor.h"
+#include "text/view/textannounce.h"
 
 #include <QApplication>
 #include <QInputMethod>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textcodec.h"
 
-#include "text/utf8simd.h"
+#include "text/store/utf8simd.h"
 
 #include <algorithm>
 #include <cstring>

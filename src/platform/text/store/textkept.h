@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "text/textstore.h"
+#include "text/store/textstore.h"
 
 #include <QByteArray>
 #include <QExplicitlySharedDataPointer>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "textaccessible.h"
 
-#include "text/accessibletextattributes.h"
-#include "text/accessibletextunits.h"
-#include "text/textannounce.h"
-#include "text/textarea.h"
+#include "text/accessibility/accessibletextattributes.h"
+#include "text/accessibility/accessibletextunits.h"
+#include "text/view/textannounce.h"
+#include "text/view/textarea.h"
 
 #include <QAccessibleWidget>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "text/textkept.h"
+#include "text/store/textkept.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "text/textrowbreaker.h"
+#include "text/layout/textrowbreaker.h"
 
 #include <QDeadlineTimer>
 #include <QFont>
