@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Any bytes as a text file loaded into the text area and saved again. Loading never fails on
 // content; the text holds only CR LF breaks and no NUL; the store holds valid UTF-8 and counts
-// its units and lines right; the bytes decoded in pieces give the text they give whole; a file
-// of valid UTF-8 with CR LF breaks only and no NUL is saved back byte for byte.
+// its units and lines right; the bytes decoded in pieces, with the fast paths and without, give
+// the text they give whole; a file of valid UTF-8 with CR LF breaks only and no NUL is saved
+// back byte for byte.
 
 #include "forms/formreader.h"
 #include "fuzzsupport.h"
@@ -73,17 +74,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (held.toUtf8() != utf8 || held.size() != text.size() - text.count(u'\r')
         || store.lineCount() != held.count(u'\n') + 1)
         FuzzPropertyFailed(QStringLiteral("the store's counts differ from its text"));
-    // Cut in three at places the input chooses.
-    TextStoreBuilder builder;
-    TextDecoder decoder(builder);
+    // Cut in three at places the input chooses, and decoded both with the fast paths and
+    // without them, byte by byte.
     const qsizetype n = bytes.size();
     const qsizetype first = n > 0 ? data[0] % (n + 1) : 0;
     const qsizetype second = first + (n > 1 ? data[1] % (n - first + 1) : 0);
-    if (decoder.decode(bytes.first(first)) && decoder.decode(bytes.sliced(first, second - first)))
-        decoder.decode(bytes.sliced(second));
-    const TextStore pieces = builder.take();
-    if (pieces.text(0, pieces.size()) != held)
-        FuzzPropertyFailed(QStringLiteral("decoded in pieces, the text differs"));
+    for (const bool fastPaths : {true, false}) {
+        TextStoreBuilder builder(TextStore::defaultChunkBytes, fastPaths);
+        TextDecoder decoder(builder);
+        if (decoder.decode(bytes.first(first))
+            && decoder.decode(bytes.sliced(first, second - first)))
+            decoder.decode(bytes.sliced(second));
+        const TextStore pieces = builder.take();
+        if (pieces.text(0, pieces.size()) != held || pieces.lineCount() != store.lineCount())
+            FuzzPropertyFailed(
+                fastPaths ? QStringLiteral("decoded in pieces, the text differs")
+                          : QStringLiteral("decoded without fast paths, the text differs"));
+    }
 
     form->Memo1->Lines->SaveToFile(output);
     const QByteArray saved = ReadFuzzFile(output);
