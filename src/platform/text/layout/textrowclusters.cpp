@@ -89,21 +89,27 @@ TextRowClusters::TextRowClusters(const QFont &font)
     : m_font(font)
 {}
 
-QString TextRowClusters::keyOf(QChar::Script script, QStringView first, QStringView second)
+TextRowClusters::Key TextRowClusters::keyOf(QChar::Script script, QStringView first,
+                                            QStringView second)
 {
     // U+FFFF is no simple character: it never stands in a group or beside one.
-    QString key;
-    key.reserve(first.size() + second.size() + 2);
-    key += QChar(char16_t(script));
-    key += first;
-    key += QChar(0xFFFF);
-    key += second;
+    Key key;
+    // (Callers hold each text to longestGroup characters.)
+    auto at = key.chars.begin();
+    *at++ = char16_t(script);
+    at = std::copy(first.utf16(), first.utf16() + first.size(), at);
+    *at++ = 0xFFFF;
+    at = std::copy(second.utf16(), second.utf16() + second.size(), at);
+    key.length = quint8(at - key.chars.begin());
     return key;
 }
 
 const TextRowClusters::Group &TextRowClusters::group(QChar::Script script, QStringView text)
 {
-    const QString key = keyOf(script, text);
+    static const Group none;
+    if (text.size() > longestGroup)
+        return none;
+    const Key key = keyOf(script, text);
     if (auto it = m_groups.constFind(key); it != m_groups.cend())
         return *it;
     Group g;
@@ -154,7 +160,9 @@ const TextRowClusters::Group &TextRowClusters::group(QChar::Script script, QStri
 TextRowClusters::Kerning TextRowClusters::before(QChar::Script script, char16_t c, QStringView text)
 {
     const QChar character(c);
-    const QString key = keyOf(script, QStringView(&character, 1), text);
+    if (text.size() > longestGroup)
+        return {};
+    const Key key = keyOf(script, QStringView(&character, 1), text);
     if (auto it = m_kerning.constFind(key); it != m_kerning.cend())
         return *it;
     Kerning k;
@@ -177,7 +185,9 @@ TextRowClusters::Kerning TextRowClusters::after(QChar::Script script, QStringVie
                                                 qint32 cAdvance)
 {
     const QChar character(c);
-    const QString key = keyOf(script, text, QStringView(&character, 1));
+    if (text.size() > longestGroup)
+        return {};
+    const Key key = keyOf(script, text, QStringView(&character, 1));
     if (auto it = m_kerning.constFind(key); it != m_kerning.cend())
         return *it;
     Kerning k;
@@ -197,5 +207,5 @@ TextRowClusters::Kerning TextRowClusters::after(QChar::Script script, QStringVie
 
 qint32 TextRowClusters::rightBearing(QChar::Script script, QStringView cluster) const
 {
-    return m_bearings.value(keyOf(script, cluster), 0);
+    return cluster.size() > longestGroup ? 0 : m_bearings.value(keyOf(script, cluster), 0);
 }

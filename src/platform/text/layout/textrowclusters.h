@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 // What a font's ligatures make of the letters they join, for the row breaker: a group of letters
@@ -47,13 +49,32 @@ public:
     // The right bearing of a cluster of a group met before.
     qint32 rightBearing(QChar::Script script, QStringView cluster) const;
 
+    // The longest group measured so.
+    static constexpr qsizetype longestGroup = 32;
+
 private:
-    static QString keyOf(QChar::Script script, QStringView first, QStringView second = {});
+    // The script and up to two texts, each of a group or a character: built at every look-up
+    // (a group is met at every few words of English), so it holds them in place.
+    struct Key
+    {
+        quint8 length = 0;
+        std::array<char16_t, 2 * longestGroup + 3> chars; // only the first `length` are read
+        bool operator==(const Key &other) const
+        {
+            return length == other.length
+                && std::equal(chars.begin(), chars.begin() + length, other.chars.begin());
+        }
+        friend size_t qHash(const Key &key, size_t seed = 0)
+        {
+            return qHashBits(key.chars.data(), key.length * sizeof(char16_t), seed);
+        }
+    };
+    static Key keyOf(QChar::Script script, QStringView first, QStringView second = {});
 
     QFont m_font;
-    QHash<QString, Group> m_groups;
-    QHash<QString, Kerning> m_kerning;
-    QHash<QString, qint32> m_bearings; // by script and the cluster's characters
+    QHash<Key, Group> m_groups;
+    QHash<Key, Kerning> m_kerning;
+    QHash<Key, qint32> m_bearings; // by script and the cluster's characters
 };
 
 // A character of the script that text shaped with it starts with, or none for Common.
