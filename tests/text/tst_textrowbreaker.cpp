@@ -164,6 +164,7 @@ void TestTextRowBreaker::rows_data()
         {"words and punctuation", words(400, latin + punctuation, u"  ,.-", 2)},
         {"Cyrillic words", words(400, cyrillic, u" ", 3)},
         {"numbers", words(500, u"0123456789", u" .,-", 4)},
+        {"words of letters and digits", words(500, u"abcxyz0123456789", u"   (", 25)},
         {"Latin and Cyrillic in one word", words(400, latin.left(8) + cyrillic.left(8), u" ", 5)},
         {"ideographs", randomText(2000, cjk, 6)},
         {"ideographs, Latin and spaces", words(400, cjk + latin.left(10), u"  ,", 7)},

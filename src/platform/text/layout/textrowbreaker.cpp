@@ -26,16 +26,19 @@ constexpr qint32 bearingNotFound = 1;
 // No character of this is simple, so none is shaped beside another under it.
 constexpr char16_t noNeighbour = 0xFFFF;
 
-enum class Kind : quint8 { Letter, Ideograph, Space, Other, Complex };
+enum class Kind : quint8 { Letter, Digit, Ideograph, Space, Other, Complex };
 
-// Letters and ideographs, spaces between them: their break rules need nothing but their
-// neighbour. Other simple characters go to the full rules.
+// Letters, digits and ideographs, spaces between them: their break rules need nothing but their
+// neighbour, except a digit after spaces, which may join a number before them. Other simple
+// characters go to the full rules.
 Kind classify(char16_t c)
 {
     if (c == u' ')
         return Kind::Space;
     if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
         return Kind::Letter;
+    if (c >= u'0' && c <= u'9')
+        return Kind::Digit;
     if (c >= 0x21 && c <= 0x7E)
         return Kind::Other;
     if ((c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451)
@@ -83,7 +86,14 @@ QChar::Script scriptOf(char16_t c)
 
 bool isTrivial(Kind kind)
 {
-    return kind == Kind::Letter || kind == Kind::Ideograph || kind == Kind::Space;
+    return kind == Kind::Letter || kind == Kind::Digit || kind == Kind::Ideograph
+        || kind == Kind::Space;
+}
+
+// Whether the break before a character of `kind` after one of `before` follows from the pair.
+bool isTrivialPair(Kind before, Kind kind)
+{
+    return isTrivial(kind) && isTrivial(before) && !(kind == Kind::Digit && before == Kind::Space);
 }
 
 bool isAnchor(Kind kind)
@@ -331,6 +341,7 @@ bool TextRowBreaker::extend(qsizetype position)
             table[c] = kind == Kind::Space ? Space
                 : kind == Kind::Complex    ? Complex
                 : kind == Kind::Letter     ? Letter
+                : kind == Kind::Digit      ? quint8(Letter | Digit)
                 : kind == Kind::Ideograph  ? Ideograph
                                            : 0;
         }
@@ -350,9 +361,9 @@ void TextRowBreaker::findBreaks(qsizetype until)
             return;
         const Kind kind = kindOf(at(p));
         Kind before = p > 0 ? kindOf(at(p - 1)) : Kind::Complex;
-        if (p > 0 && isTrivial(kind) && isTrivial(before)) {
-            // Between letters no break; after spaces, and beside an ideograph, one. (The last
-            // character before the spaces is a letter or an ideograph here.)
+        if (p > 0 && isTrivialPair(before, kind)) {
+            // Between letters and digits no break; after spaces, and beside an ideograph, one.
+            // (The last character before the spaces is a letter, a digit or an ideograph here.)
             const qsizetype stop = std::min({until + 1, m_length, m_base + m_text.size()});
             quint8 *flagsAt = m_flags.data();
             qsizetype i = p - m_base;
@@ -375,7 +386,7 @@ void TextRowBreaker::findBreaks(qsizetype until)
                 if (i >= last)
                     break;
                 const quint8 f = flagsAt[i];
-                if (!(f & (Letter | Ideograph | Space)))
+                if (!(f & (Letter | Ideograph | Space)) || ((f & Digit) && (previous & Space)))
                     break;
                 const bool breaks = !(f & Space) && ((previous | f) & (Space | Ideograph));
                 flagsAt[i] = quint8((f & ~BreakBefore) | (breaks ? BreakBefore : 0));
@@ -575,7 +586,7 @@ bool TextRowBreaker::joinable(qsizetype position)
 qsizetype TextRowBreaker::measureGroup(qsizetype p, qsizetype published)
 {
     // Rounded advances depend on both neighbours' glyphs: those are laid out.
-    constexpr qsizetype longestGroup = 32;
+    constexpr qsizetype longestGroup = TextRowClusters::longestGroup;
     if (!m_fractional || !joinable(p) || !joinable(p + 1))
         return -1;
     const auto joins = [this](qsizetype q) {

@@ -70,12 +70,14 @@ private:
         BreakBefore = 2,
         ItemStart = 4,
         Complex = 8,
-        // Of the character's kind, so that break rules between letters need not look it up.
+        // Of the character's kind, so that break rules between letters need not look it up. A
+        // digit is a Letter too: between the two no break either.
         Letter = 16,
         Ideograph = 32,
         // Shown by the glyph of the character before, a ligature: no break before it, and no
         // advance of its own (the cluster's is the first character's).
         Joined = 64,
+        Digit = 128,
     };
     struct RowEnd
     {
