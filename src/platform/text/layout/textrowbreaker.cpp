@@ -292,6 +292,9 @@ void TextRowBreaker::start(TextSource text, qsizetype length, const State &state
     m_text.clear();
     m_flags.clear();
     m_advances.clear();
+    m_sums.clear();
+    m_summedTo = -1;
+    m_irregular.clear();
     m_scripts.clear();
     m_breaksKnown = state.breaksFrom;
     m_measured = state.rowStart;
@@ -320,8 +323,13 @@ bool TextRowBreaker::extend(qsizetype position)
         m_text.remove(0, drop);
         m_flags.erase(m_flags.begin(), m_flags.begin() + drop);
         m_advances.erase(m_advances.begin(), m_advances.begin() + drop);
+        m_sums.erase(m_sums.begin(), m_sums.begin() + drop);
         m_scripts.erase(m_scripts.begin(), m_scripts.begin() + drop);
         m_base += drop;
+        if (m_summedTo < m_base)
+            m_summedTo = -1;
+        m_summedFrom = std::max(m_summedFrom, m_base);
+        std::erase_if(m_irregular, [this](qsizetype q) { return q < m_base; });
     }
     const qsizetype to = std::min(m_length, std::max(want, end + readAhead));
     const QString more = m_source(end, to);
@@ -330,6 +338,7 @@ bool TextRowBreaker::extend(qsizetype position)
     m_text += more;
     m_flags.resize(m_text.size());
     m_advances.resize(m_text.size());
+    m_sums.resize(m_text.size() + 1);
     m_scripts.resize(m_text.size(), quint8(QChar::Script_Common));
     const char16_t *chars = reinterpret_cast<const char16_t *>(m_text.utf16()) + (end - m_base);
     quint8 *flagsAt = m_flags.data() + (end - m_base);
@@ -853,6 +862,50 @@ qint32 TextRowBreaker::rightBearingOf(qsizetype position)
                                    QStringView(m_text).sliced(start - m_base, end - start));
 }
 
+qsizetype TextRowBreaker::fittingWordsEnd(qsizetype from, qsizetype pos)
+{
+    // Advances before m_measured are final, and so are the breaks before m_breaksKnown.
+    const qsizetype limit = std::min({m_measured, m_breaksKnown - 1, m_length - 1});
+    if (limit <= pos || from < m_base)
+        return pos;
+    if (m_summedTo < 0 || from < m_summedFrom || from > m_summedTo) {
+        m_summedFrom = m_summedTo = from;
+        m_sums[size_t(from - m_base)] = 0;
+        m_irregular.clear();
+    }
+    const quint8 *flagsAt = m_flags.data() - m_base;
+    const qint32 *advances = m_advances.data() - m_base;
+    qint64 *sums = m_sums.data() - m_base;
+    for (qsizetype i = m_summedTo; i < limit; ++i) {
+        if (advances[i] < 0 || (flagsAt[i] & Complex))
+            m_irregular.push_back(i);
+        sums[i + 1] = sums[i] + advances[i];
+    }
+    m_summedTo = std::max(m_summedTo, limit);
+    // Up to the first character where a sum no longer tells: the width only grows before it.
+    qsizetype end = limit;
+    if (const auto irregular = std::lower_bound(m_irregular.cbegin(), m_irregular.cend(), pos);
+        irregular != m_irregular.cend())
+        end = std::min(end, *irregular);
+    // A word that ends within this never reaches the row's end with any glyph's bearing.
+    const qint64 bound = sums[from] + m_width64 + m_minRightBearing;
+    // The last sum within it, found by halving without a branch: which half holds it is no
+    // better foretold than a coin.
+    const qint64 *last = sums + pos;
+    for (qsizetype n = end - pos + 1; n > 1;) {
+        const qsizetype half = n / 2;
+        last = last[half] <= bound ? last + half : last;
+        n -= half;
+    }
+    qsizetype to = last - sums;
+    const auto startsWord = [&](qsizetype q) {
+        return !(flagsAt[q] & Space) && ((flagsAt[q - 1] & Space) || (flagsAt[q] & BreakBefore));
+    };
+    while (to > pos && !startsWord(to))
+        --to;
+    return std::max(to, pos);
+}
+
 TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
 {
     // Lengths as QTextLayout keeps them, in 1/64 pixel.
@@ -885,6 +938,22 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
         bearing = bearingNotFound;
         if (has(pos, Complex))
             return {};
+        if (m_fastPaths && !anywhere && pendingLength == 0 && (lineLength > 0 || spaceLength > 0)
+            && !has(pos, Space)) {
+            // The words that surely fit are added at once, as they would be one by one.
+            const qsizetype to = fittingWordsEnd(from, pos);
+            if (to > pos) {
+                qsizetype spaces = to;
+                while (has(spaces - 1, Space))
+                    --spaces;
+                lineLength = spaces - from;
+                lineWidth = widthOf(from, spaces);
+                spaceLength = to - spaces;
+                spaceWidth = widthOf(spaces, to);
+                pos = to;
+                continue;
+            }
+        }
         if (has(pos, Space)) {
             spaceLast = true;
             while (pos < itemEnd && ensure(pos) && has(pos, Space)) {
