@@ -5,6 +5,7 @@
 #include "dialogs/dialogowner.h"
 #include "dialogs/nameiconprovider.h"
 #include "dialogs/qtdialogparts.h"
+#include "dialogs/windowleaving.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <optional>
 
 namespace {
 
@@ -57,6 +59,15 @@ public:
 
     // The name typed when the dialog was confirmed, if it had to be taken whole.
     QString typedPath() const { return m_typedPath; }
+    // The dialog on its way off the screen, once it is answered.
+    WindowLeaving leaving() const { return m_leaving.value_or(WindowLeaving()); }
+
+    void done(int result) override
+    {
+        // Its frame is looked up while the dialog is still on the screen.
+        m_leaving.emplace(*this);
+        QFileDialog::done(result);
+    }
 
     void accept() override
     {
@@ -82,6 +93,7 @@ public:
 
 private:
     QString m_typedPath;
+    std::optional<WindowLeaving> m_leaving;
 };
 
 // Windows' own file dialog reports the selected item and type as they change, which is what the
@@ -147,7 +159,7 @@ bool TOpenDialog::Execute()
     prepareDialog(dialog);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     // What the command goes on to do may take a while: the dialog goes first.
-    takeOffScreen(dialog);
+    takeOffScreen(dialog, dialog.leaving());
     if (confirmed && !dialog.typedPath().isEmpty())
         FileName = dialog.typedPath();
     else if (confirmed && !dialog.selectedFiles().isEmpty())
