@@ -91,6 +91,8 @@ private slots:
     void nothingDeleted();
     void inputMethodCommits_data();
     void inputMethodCommits();
+    void typedWithModifiers_data();
+    void typedWithModifiers();
 
 private:
     // Gives both editors `text` with the caret at `start`.
@@ -594,6 +596,89 @@ void TestTextAreaPeer::inputMethodCommits()
     const QTextCursor after = m_peer->textCursor();
     const QString peers = markedText(m_peer->toPlainText(), after.anchor(), after.position());
     QCOMPARE(markedText(m_memo.get()), peers);
+}
+
+void TestTextAreaPeer::typedWithModifiers_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text"); // what the key types, as the system gives it
+    QTest::addColumn<QString>("after"); // from "ab|c" and "x" typed there
+
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    // Windows gives AltGr as Ctrl+Alt.
+    const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+    QTest::newRow("Ctrl+letter is a shortcut's, never text") << int(Qt::Key_Q) << ctrl << "q"
+                                                             << "abx|c";
+    QTest::newRow("nor is its control character") << int(Qt::Key_Q) << ctrl << "\x11"
+                                                  << "abx|c";
+    QTest::newRow("Ctrl+Shift+letter") << int(Qt::Key_Q) << ctrlShift << "Q"
+                                       << "abx|c";
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << "\t"
+                              << "abx|c";
+    QTest::newRow("German AltGr+Q") << int(Qt::Key_Q) << altGr << "@"
+                                    << "abx@|c";
+    QTest::newRow("German AltGr+E")
+        << int(Qt::Key_E) << altGr << QString::fromUtf8("€") << QString::fromUtf8("abx€|c");
+    QTest::newRow("German AltGr+7") << int(Qt::Key_7) << altGr << "{"
+                                    << "abx{|c";
+    QTest::newRow("Polish AltGr+L")
+        << int(Qt::Key_L) << altGr << QString::fromUtf8("ł") << QString::fromUtf8("abxł|c");
+    QTest::newRow("Polish AltGr+Shift+L") << int(Qt::Key_L) << (altGr | Qt::ShiftModifier)
+                                          << QString::fromUtf8("Ł") << QString::fromUtf8("abxŁ|c");
+    // Polish letters on the keys of Undo, Select All, Copy and Cut.
+    QTest::newRow("Polish AltGr+Z types, not undoes")
+        << int(Qt::Key_Z) << altGr << QString::fromUtf8("ż") << QString::fromUtf8("abxż|c");
+    QTest::newRow("Polish AltGr+A types, not selects all")
+        << int(Qt::Key_A) << altGr << QString::fromUtf8("ą") << QString::fromUtf8("abxą|c");
+    QTest::newRow("Polish AltGr+C")
+        << int(Qt::Key_C) << altGr << QString::fromUtf8("ć") << QString::fromUtf8("abxć|c");
+    QTest::newRow("Polish AltGr+X types, not cuts")
+        << int(Qt::Key_X) << altGr << QString::fromUtf8("ź") << QString::fromUtf8("abxź|c");
+    QTest::newRow("Ctrl+Alt+Z without a character of its own") << int(Qt::Key_Z) << altGr << ""
+                                                               << "abx|c";
+    QTest::newRow("AltGr on X11 (group switch)")
+        << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << "@"
+        << "abx@|c";
+    QTest::newRow("Alt+letter") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::AltModifier) << "q"
+                                << "abxq|c";
+    // Formatting characters are text with any modifiers: Windows' Persian layouts type the
+    // zero-width non-joiner with Ctrl+Shift.
+    QTest::newRow("a zero-width non-joiner with Ctrl+Shift")
+        << int(Qt::Key_2) << ctrlShift << QStringLiteral(u"\u200C")
+        << QStringLiteral(u"abx\u200C|c");
+    QTest::newRow("a right-to-left mark with Ctrl")
+        << int(Qt::Key_unknown) << ctrl << QStringLiteral(u"\u200F")
+        << QStringLiteral(u"abx\u200F|c");
+    // The shortcuts are still theirs.
+    QTest::newRow("Ctrl+Z undoes") << int(Qt::Key_Z) << ctrl << "z"
+                                   << "ab|c";
+    QTest::newRow("Ctrl+A selects all") << int(Qt::Key_A) << ctrl << "a"
+                                        << "^abxc|";
+}
+
+// A key's text with Ctrl, Alt, AltGr and Shift held: typed or left to the shortcuts, as in Qt's
+// editor.
+void TestTextAreaPeer::typedWithModifiers()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+
+    startBoth("abc", 2);
+    const auto type = [&](QWidget *editor) {
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        press(editor, {":x"});
+        // Through the window's shortcuts first, as a key of the keyboard goes.
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key(key), text, modifiers);
+    };
+    type(m_peer.get());
+    const QTextCursor cursor = m_peer->textCursor();
+    QTEST(markedText(m_peer->toPlainText(), cursor.anchor(), cursor.position()), "after");
+    type(m_memo.get());
+    QTEST(markedText(m_memo.get()), "after");
 }
 
 PLATFORM_TEST_MAIN(TestTextAreaPeer)

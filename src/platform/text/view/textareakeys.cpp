@@ -77,18 +77,29 @@ struct KeyRow
     {}
 };
 
-bool isTypedText(const QString &text)
+// Text a key types, as Qt's editors take it. Ctrl and Ctrl+Shift are the shortcuts' (Ctrl+letter
+// never types its letter), but Ctrl+Alt is AltGr on Windows, which types the characters of German,
+// Polish and other layouts ("@", "{", "ł"); and a formatting character (a zero-width joiner or
+// non-joiner, a direction mark) is text whatever is held, as Windows types some with Ctrl+Shift.
+// Shift+Tab is never text, it moves the focus back.
+bool isTyped(const QKeyEvent *e)
 {
-    if (text.isEmpty())
+    const QString text = e->text();
+    if (text.isEmpty() || e->key() == Qt::Key_Backtab)
         return false;
+    // Control characters come with Ctrl+letter and the like; they are never text.
     for (QChar c : text) {
-        if (c == u'\t')
-            continue;
-        // Control characters come with Ctrl+letter and the like; they are never text.
-        if (c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control && c != u'\t')
             return false;
     }
-    return true;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = e->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || first == u'\t'
+        || (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
 // Backspace, with Shift too.
@@ -101,13 +112,6 @@ bool isBackspace(const QKeyEvent *e)
 bool isReturn(const QKeyEvent *e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
-// Text from the keyboard; Shift+Tab is never text, it moves the focus back.
-bool isTyped(const QKeyEvent *e)
-{
-    return e->key() != Qt::Key_Backtab && isTypedText(e->text())
-        && !(e->modifiers() & Qt::ControlModifier);
 }
 
 bool isTab(const QKeyEvent *e)
