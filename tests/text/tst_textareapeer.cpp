@@ -33,6 +33,20 @@ QList<int> walk(QWidget *editor, const QStringList &keys, const std::function<in
     return positions;
 }
 
+// Keys as press() takes them, and "=" with the text an input method commits ("=ab").
+void act(QWidget *editor, const QStringList &actions)
+{
+    for (const QString &action : actions) {
+        if (!action.startsWith(u'=')) {
+            press(editor, {action});
+            continue;
+        }
+        QInputMethodEvent e;
+        e.setCommitString(action.mid(1));
+        QApplication::sendEvent(editor, &e);
+    }
+}
+
 // Where a click on the left or right half of the character at `position` goes.
 using CharacterPoint = std::function<QPoint(int position, bool rightHalf)>;
 
@@ -316,7 +330,7 @@ void TestTextAreaPeer::undoSteps_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("start");
-    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("keys"); // or an input method's text, see act()
     QTest::addColumn<QString>("undone"); // the text after the keys, "|" at the caret
 
     QTest::newRow("Deletes in a line are one step")
@@ -360,6 +374,14 @@ void TestTextAreaPeer::undoSteps_data()
         << QStringLiteral(u"a\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604|\U0001F605b");
     // Three bytes and four, and two: the text a step keeps outgrows its own bytes in the middle
     // of a character's run.
+    QTest::newRow("an input method's texts are steps of their own")
+        << "" << 0 << QStringList{"=ab", "=c", "Ctrl+Z"} << "ab|";
+    QTest::newRow("and so is one after typing")
+        << "" << 0 << QStringList{":ab", "=c", "Ctrl+Z"} << "ab|";
+    QTest::newRow("typing after one joins it")
+        << "x" << 1 << QStringList{"=ab", ":cd", "Ctrl+Z"} << "x|";
+    QTest::newRow("Backspaces after one do not")
+        << "x" << 1 << QStringList{"=ab", "Backspace", "Ctrl+Z"} << "xab|";
     QTest::newRow("Backspaces over Chinese, emoji and Cyrillic")
         << QStringLiteral(u"x\u4E2D\u6587\U0001F600\u0436\u4E2D\U0001F601\u0436y") << 10
         << QStringList(7, "Backspace") + QStringList{"Ctrl+Z"}
@@ -377,10 +399,10 @@ void TestTextAreaPeer::undoSteps()
         return all.insert(caret, u'|');
     };
     startBoth(text, start);
-    press(m_memo.get(), keys);
+    act(m_memo.get(), keys);
     const QString ours
         = shown(m_memo->store().text(0, m_memo->store().size()), int(m_memo->cursorPosition()));
-    press(m_peer.get(), keys);
+    act(m_peer.get(), keys);
     const QString peers = shown(m_peer->toPlainText(), m_peer->textCursor().position());
 
     QCOMPARE(peers, undone);
@@ -569,10 +591,18 @@ void TestTextAreaPeer::inputMethodCommits_data()
                                                           << "X" << 1 << 1;
     QTest::newRow("a selection, then what lies before it") << "ab^c|d"
                                                            << "X" << -2 << 1;
+    QTest::newRow("a selection made leftwards, then what lies after it") << "a|bc^de"
+                                                                         << "X" << 1 << 1;
+    QTest::newRow("a selection made leftwards, then what touches it") << "a|bc^d"
+                                                                      << "X" << -1 << 1;
+    QTest::newRow("a selection made leftwards, then over its place") << "a|bc^de"
+                                                                     << "X" << -1 << 2;
+    QTest::newRow("a selection made leftwards, then from its place") << "a|bc^de"
+                                                                     << "X" << 0 << 1;
 }
 
 // A commit with a replacement, before and after the caret, with and without a selection: the
-// text and the caret as in Qt's editor.
+// text and the caret as in Qt's editor, and one step that Ctrl+Z undoes whole and Ctrl+Y redoes.
 void TestTextAreaPeer::inputMethodCommits()
 {
     QFETCH(QString, before);
@@ -593,9 +623,21 @@ void TestTextAreaPeer::inputMethodCommits()
         QApplication::sendEvent(editor, &e);
     }
 
-    const QTextCursor after = m_peer->textCursor();
-    const QString peers = markedText(m_peer->toPlainText(), after.anchor(), after.position());
-    QCOMPARE(markedText(m_memo.get()), peers);
+    const auto peers = [this] {
+        const QTextCursor now = m_peer->textCursor();
+        return markedText(m_peer->toPlainText(), now.anchor(), now.position());
+    };
+    const QString committed = peers();
+    QCOMPARE(markedText(m_memo.get()), committed);
+    press(m_memo.get(), {"Ctrl+Z"});
+    press(m_peer.get(), {"Ctrl+Z"});
+    QCOMPARE(m_peer->toPlainText(), marked.text);
+    QCOMPARE(markedText(m_memo.get()), peers());
+    QVERIFY(!m_memo->isUndoAvailable());
+    press(m_memo.get(), {"Ctrl+Y"});
+    press(m_peer.get(), {"Ctrl+Y"});
+    QCOMPARE(m_peer->toPlainText(), parseMarked(committed).text);
+    QCOMPARE(markedText(m_memo.get()), peers());
 }
 
 void TestTextAreaPeer::typedWithModifiers_data()

@@ -10,11 +10,15 @@ TextUndoStack::TextUndoStack(qsizetype chunkBytes)
 
 bool TextUndoStack::merge(TextEdit &edit, Kind kind)
 {
-    if (m_done == 0 || m_done != m_count || kind == Kind::Other)
+    if (m_done == 0 || m_done != m_count || kind == Kind::Other || kind == Kind::Commit)
         return false;
-    if (m_lastKind != kind)
+    if (m_lastKind != kind && !(kind == Kind::Typing && m_lastKind == Kind::Commit))
         return false;
-    TextEdit &previous = at(m_count - 1);
+    // The text that went in last, past the caret's place kept after it.
+    qsizetype last = m_count - 1;
+    if (at(last).marksCaret() && continuesStep(last))
+        --last;
+    TextEdit &previous = at(last);
     // A line break taken out is a step of its own, as Qt's editor has it.
     const auto removesBreak = [](const TextEdit &e) {
         return e.other.lineCount() > 1;
@@ -24,7 +28,8 @@ bool TextUndoStack::merge(TextEdit &edit, Kind kind)
     try {
         switch (kind) {
         case Kind::Typing:
-            if (edit.other.size() != 0 || edit.position != previous.position + previous.held)
+            if (edit.other.size() != 0 || previous.held == 0
+                || edit.position != previous.position + previous.held)
                 return false;
             previous.held += edit.held;
             return true;
@@ -39,6 +44,7 @@ bool TextUndoStack::merge(TextEdit &edit, Kind kind)
                 return false;
             previous.other.append(std::move(edit.other), m_chunkBytes);
             return true;
+        case Kind::Commit:
         case Kind::Other:
             break;
         }
@@ -97,7 +103,6 @@ void TextUndoStack::recordWithLast(TextEdit edit)
         throw;
     }
     m_done = m_count;
-    m_lastKind = Kind::Other;
 }
 
 void TextUndoStack::clear()

@@ -11,21 +11,25 @@
 // short one as its bytes), so that the history copies no more than a few bytes of text. While the
 // change is done the store holds what went in and `other` is what it replaced; undoing it puts
 // `other` back and keeps what it takes out instead.
+// An edit that changes nothing marks where the caret stood before the step it belongs to.
 struct TextEdit
 {
     qsizetype position = 0;
     qsizetype held = 0;
     KeptText other;
+
+    bool marksCaret() const { return held == 0 && other.size() == 0; }
 };
 
 // The undo history of a text area. A step is one or more edits undone together. As Qt's text
-// widgets group it, typing that goes on where the last typing ended joins that step, and so do
-// Backspace after Backspace and Delete after Delete, unless either takes out a line break; every
-// other edit is a step of its own, and nothing joins a step that has been undone.
+// widgets group it, typing that goes on where the last typing or input method's text ended joins
+// that step, and so do Backspace after Backspace and Delete after Delete, unless either takes out
+// a line break; every other edit (an input method's text among them) is a step of its own, and
+// nothing joins a step that has been undone.
 class TextUndoStack
 {
 public:
-    enum class Kind { Typing, Backspace, Delete, Other };
+    enum class Kind { Typing, Commit, Backspace, Delete, Other };
     class Edits; // the edits of one step
 
     // The texts it joins are kept in chunks of `chunkBytes`, the size the text's own store has.
@@ -34,8 +38,12 @@ public:
     // Records `edit` (already made, so its store holds what went in), dropping whatever could be
     // redone.
     void record(TextEdit edit, Kind kind);
-    // Records `edit` as part of the step the last record() began (a move by dragging).
+    // Records `edit` as part of the step the last record() began (a move by dragging, an input
+    // method's text apart from the selection it replaces).
     void recordWithLast(TextEdit edit);
+    // Adds to the step recorded last where the caret stood before it, where undoing the step
+    // puts it back.
+    void recordCaret(qsizetype position) { recordWithLast(TextEdit{position, 0, KeptText()}); }
     void clear();
 
     bool canUndo() const { return m_done > 0; }
@@ -65,7 +73,7 @@ private:
     // in order.
     std::vector<qsizetype> m_continuing;
     qsizetype m_done = 0; // the edits of the steps done
-    Kind m_lastKind = Kind::Other; // of the step recorded last
+    Kind m_lastKind = Kind::Other; // of the step recorded last, as its first edit had it
 };
 
 class TextUndoStack::Edits

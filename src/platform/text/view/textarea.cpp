@@ -67,7 +67,7 @@ void TextArea::setStore(TextStore &&store) noexcept
 void TextArea::appendText(QStringView text)
 {
     const qsizetype end = m_store.size();
-    edit(end, end, text, TextUndoStack::Kind::Other, false);
+    edit(end, end, text, TextUndoStack::Kind::Other, Record::Nothing);
     m_undo.clear();
 }
 
@@ -111,7 +111,7 @@ void TextArea::setWordWrap(bool on)
 }
 
 void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
-                    bool record, qsizetype caret)
+                    Record record, qsizetype caret)
 {
     // A key that finds nothing to delete changes nothing: no step to undo, no change to tell of.
     if (from == to && text.isEmpty())
@@ -120,7 +120,7 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
     added.insert(0, text);
     // What is removed is kept only for the history, or for a screen reader that hears it.
     const bool told = announcesCharacters(to - from);
-    TextStore removed = putText(from, to, std::move(added), record || told);
+    TextStore removed = putText(from, to, std::move(added), record != Record::Nothing || told);
     // The text has changed: whatever runs out of memory from here on, the view follows it.
     std::exception_ptr failure;
     QString removedText;
@@ -129,8 +129,11 @@ void TextArea::edit(qsizetype from, qsizetype to, QStringView text, TextUndoStac
             removedText = removed.text(0, removed.size());
         KeptText kept(std::move(removed));
         m_primarySelection.replaced(kept);
-        if (record)
-            m_undo.record(TextEdit{from, text.size(), std::move(kept)}, kind);
+        TextEdit done{from, text.size(), std::move(kept)};
+        if (record == Record::Step)
+            m_undo.record(std::move(done), kind);
+        else if (record == Record::WithLast)
+            m_undo.recordWithLast(std::move(done));
     } catch (...) {
         // A history without this edit would no longer fit the text, nor an offer without its
         // text.
@@ -217,8 +220,16 @@ void TextArea::applyUndoStep(const TextUndoStack::Edits &edits, bool forward)
             std::rethrow_exception(failure);
     };
     try {
-        for (qsizetype i = 0; i < edits.size(); ++i)
-            apply(edits[forward ? i : edits.size() - 1 - i]);
+        qsizetype caretBefore = -1;
+        for (qsizetype i = 0; i < edits.size(); ++i) {
+            TextEdit &e = edits[forward ? i : edits.size() - 1 - i];
+            if (e.marksCaret())
+                caretBefore = e.position;
+            else
+                apply(e);
+        }
+        if (!forward && caretBefore >= 0)
+            setCaret(caretBefore, caretBefore);
     } catch (...) {
         // A step half applied leaves the rest of the history without its text, and an offer
         // waiting for a text to go back may wait in vain.

@@ -120,11 +120,17 @@ protected:
     virtual void insertFromMimeData(const QMimeData *source);
 
 private:
+    // Where an edit goes in the undo history.
+    enum class Record {
+        Step, // a step of its own, or joined to the one before as typing is
+        WithLast, // into the step recorded last, undone with it
+        Nothing,
+    };
     // Every change of the text goes through here: the store, the layouts, the view, the caret
     // (left after the new text, or at `caret`), the undo history and accessibility. Nothing put
     // in for nothing is no change, and leaves all of them as they are.
     void edit(qsizetype from, qsizetype to, QStringView text, TextUndoStack::Kind kind,
-              bool record = true, qsizetype caret = -1);
+              Record record = Record::Step, qsizetype caret = -1);
     // The two halves of an edit: `text` goes in for [from, to), in the store and the layouts,
     // handing back the text it replaced when `keepRemoved`; then the view, the caret and
     // accessibility follow.
@@ -133,7 +139,8 @@ private:
                 qsizetype added, qsizetype caret = -1);
     void insertTyped(const QString &text);
     // An input method's text in place of the selection and of [caret + replaceFrom, +
-    // replaceLength) around the caret once the selection has gone, as in Qt's editor.
+    // replaceLength) around the caret once the selection has gone, as in Qt's editor: one step
+    // of the undo history.
     void commitInput(const QString &text, qsizetype replaceFrom, qsizetype replaceLength);
     void applyUndoStep(const TextUndoStack::Edits &edits, bool forward);
     void moveCaret(TextCaret::Move move, bool select);

@@ -310,18 +310,26 @@ void TextArea::commitInput(const QString &text, qsizetype replaceFrom, qsizetype
     const qsizetype left = m_store.size() - (end - start);
     const qsizetype from = std::clamp<qsizetype>(start + replaceFrom, 0, left);
     const qsizetype to = std::clamp<qsizetype>(from + replaceLength, from, left);
+    if (end == start && to == from && text.isEmpty())
+        return;
     // The caret moves as a text cursor does: with the text before it, and after text put in
     // where it stands.
     qsizetype caret = start < from ? start : start < to ? from : start - (to - from);
     if (caret >= from)
         caret += text.size();
-    if (end > start && (to < start || from > start)) {
-        // Apart from the selection: two changes.
-        edit(start, end, {}, Kind::Typing);
-        edit(from, to, text, Kind::Typing, true, caret);
+    const qsizetype caretBefore = m_caret.position();
+    if (end > start && from != start) {
+        // Apart from the selection's place, or reaching into it from before: two changes, one
+        // step, as in Qt's editor, so that an undo leaves the caret where it does.
+        edit(start, end, {}, Kind::Commit);
+        edit(from, to, text, Kind::Commit, Record::WithLast, caret);
     } else {
-        edit(from, to + (end - start), text, Kind::Typing, true, caret);
+        edit(from, to + (end - start), text, Kind::Commit, Record::Step, caret);
     }
+    // As in Qt's editor, undoing the commit puts the caret back where it stood, unless the
+    // change began there (then it goes after the text put back).
+    if ((end > start ? start : from) != caretBefore)
+        m_undo.recordCaret(caretBefore);
 }
 
 void TextArea::setPreedit(const QInputMethodEvent *e)

@@ -328,8 +328,7 @@ void TextArea::dropEvent(QDropEvent *e)
         e->setDropAction(Qt::MoveAction);
         edit(start, end, {}, TextUndoStack::Kind::Other);
         const qsizetype at = position > end ? position - (end - start) : position;
-        edit(at, at, text, TextUndoStack::Kind::Other, false);
-        m_undo.recordWithLast(TextEdit{at, text.size(), KeptText()});
+        edit(at, at, text, TextUndoStack::Kind::Other, Record::WithLast);
         setCaret(at, at + text.size());
     } else {
         e->acceptProposedAction();
