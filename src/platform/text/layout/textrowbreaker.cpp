@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -292,9 +293,6 @@ void TextRowBreaker::start(TextSource text, qsizetype length, const State &state
     m_text.clear();
     m_flags.clear();
     m_advances.clear();
-    m_sums.clear();
-    m_summedTo = -1;
-    m_irregular.clear();
     m_scripts.clear();
     m_breaksKnown = state.breaksFrom;
     m_measured = state.rowStart;
@@ -323,13 +321,8 @@ bool TextRowBreaker::extend(qsizetype position)
         m_text.remove(0, drop);
         m_flags.erase(m_flags.begin(), m_flags.begin() + drop);
         m_advances.erase(m_advances.begin(), m_advances.begin() + drop);
-        m_sums.erase(m_sums.begin(), m_sums.begin() + drop);
         m_scripts.erase(m_scripts.begin(), m_scripts.begin() + drop);
         m_base += drop;
-        if (m_summedTo < m_base)
-            m_summedTo = -1;
-        m_summedFrom = std::max(m_summedFrom, m_base);
-        std::erase_if(m_irregular, [this](qsizetype q) { return q < m_base; });
     }
     const qsizetype to = std::min(m_length, std::max(want, end + readAhead));
     const QString more = m_source(end, to);
@@ -338,7 +331,6 @@ bool TextRowBreaker::extend(qsizetype position)
     m_text += more;
     m_flags.resize(m_text.size());
     m_advances.resize(m_text.size());
-    m_sums.resize(m_text.size() + 1);
     m_scripts.resize(m_text.size(), quint8(QChar::Script_Common));
     const char16_t *chars = reinterpret_cast<const char16_t *>(m_text.utf16()) + (end - m_base);
     quint8 *flagsAt = m_flags.data() + (end - m_base);
@@ -380,17 +372,34 @@ void TextRowBreaker::findBreaks(qsizetype until)
             quint8 previous = flagsAt[i - 1];
             const bool eightAtATime = m_fastPaths;
             for (; i < last; ++i) {
-                // Eight letters after a letter at a time: no break between any of them.
+                // Eight at a time, each byte of the flags a lane, while none of them leaves the
+                // pair rule: the rule below, on all eight at once.
                 constexpr quint64 each = 0x0101010101010101ull;
-                while (eightAtATime && !(previous & (Space | Ideograph)) && i + 8 <= last) {
-                    quint64 eight;
+                while (eightAtATime && i + 8 <= last) {
+                    quint64 eight, left;
                     std::memcpy(&eight, flagsAt + i, 8);
-                    if ((eight & each * Letter) != each * Letter)
+                    // Mostly: letters and digits after one, with no break between any of them.
+                    if ((eight & each * Letter) == each * Letter
+                        && !(previous & (Space | Ideograph))) {
+                        eight &= ~(each * BreakBefore);
+                        std::memcpy(flagsAt + i, &eight, 8);
+                        i += 8;
+                        previous = Letter;
+                        continue;
+                    }
+                    std::memcpy(&left, flagsAt + i - 1, 8);
+                    // A lane of none of the kinds (a zero byte among them), or a digit after a
+                    // space.
+                    const quint64 lanes = eight & each * (Letter | Ideograph | Space);
+                    if (((lanes - each) & ~lanes & each * 0x80) || ((eight >> 7) & left & each))
                         break;
-                    eight &= ~(each * BreakBefore);
+                    static_assert(Space == 1 && Ideograph == 32 && Digit == 128);
+                    const quint64 sides = (left | eight) & each * (Space | Ideograph);
+                    const quint64 breaks = (sides | sides >> 5) & ~eight & each * Space;
+                    eight = (eight & ~(each * BreakBefore)) | breaks * BreakBefore;
                     std::memcpy(flagsAt + i, &eight, 8);
                     i += 8;
-                    previous = Letter;
+                    previous = quint8(eight >> 56);
                 }
                 if (i >= last)
                     break;
@@ -862,48 +871,53 @@ qint32 TextRowBreaker::rightBearingOf(qsizetype position)
                                    QStringView(m_text).sliced(start - m_base, end - start));
 }
 
-qsizetype TextRowBreaker::fittingWordsEnd(qsizetype from, qsizetype pos)
+TextRowBreaker::Fitting TextRowBreaker::fittingWords(qsizetype pos, qint64 width) const
 {
     // Advances before m_measured are final, and so are the breaks before m_breaksKnown.
     const qsizetype limit = std::min({m_measured, m_breaksKnown - 1, m_length - 1});
-    if (limit <= pos || from < m_base)
-        return pos;
-    if (m_summedTo < 0 || from < m_summedFrom || from > m_summedTo) {
-        m_summedFrom = m_summedTo = from;
-        m_sums[size_t(from - m_base)] = 0;
-        m_irregular.clear();
-    }
+    // A word that ends within this never reaches the row's end with any glyph's bearing.
+    const qint64 bound = m_width64 + m_minRightBearing;
     const quint8 *flagsAt = m_flags.data() - m_base;
     const qint32 *advances = m_advances.data() - m_base;
-    qint64 *sums = m_sums.data() - m_base;
-    for (qsizetype i = m_summedTo; i < limit; ++i) {
-        if (advances[i] < 0 || (flagsAt[i] & Complex))
-            m_irregular.push_back(i);
-        sums[i + 1] = sums[i] + advances[i];
+    Fitting last{pos, width};
+    qsizetype lastFrom = pos; // the advances from here to last.end are still to be added to it
+    qsizetype q = pos;
+    // Eight at a time while none of them is text that is not simple or takes width away, and all
+    // fit: the last word start among the eight after them is remembered.
+    constexpr quint64 each = 0x0101010101010101ull;
+    for (; q + 8 <= limit; q += 8) {
+        quint64 eight, after;
+        std::memcpy(&eight, flagsAt + q, 8);
+        std::memcpy(&after, flagsAt + q + 1, 8);
+        qint32 sum = 0, signs = 0;
+        for (int k = 0; k < 8; ++k) {
+            sum += advances[q + k];
+            signs |= advances[q + k];
+        }
+        if ((eight & each * Complex) || signs < 0 || width + sum > bound)
+            break;
+        static_assert(Space == 1 && BreakBefore == 2);
+        // A word starts after a space or at a break, never at a space.
+        const quint64 starts = ~after & (eight | after >> 1) & each;
+        if (starts) {
+            last = {q + 1 + qsizetype(std::bit_width(starts) / 8), width};
+            lastFrom = q;
+        }
+        width += sum;
     }
-    m_summedTo = std::max(m_summedTo, limit);
-    // Up to the first character where a sum no longer tells: the width only grows before it.
-    qsizetype end = limit;
-    if (const auto irregular = std::lower_bound(m_irregular.cbegin(), m_irregular.cend(), pos);
-        irregular != m_irregular.cend())
-        end = std::min(end, *irregular);
-    // A word that ends within this never reaches the row's end with any glyph's bearing.
-    const qint64 bound = sums[from] + m_width64 + m_minRightBearing;
-    // The last sum within it, found by halving without a branch: which half holds it is no
-    // better foretold than a coin.
-    const qint64 *last = sums + pos;
-    for (qsizetype n = end - pos + 1; n > 1;) {
-        const qsizetype half = n / 2;
-        last = last[half] <= bound ? last + half : last;
-        n -= half;
+    // Then one at a time.
+    for (; q < limit; ++q) {
+        if ((flagsAt[q] & Complex) || advances[q] < 0 || width + advances[q] > bound)
+            break;
+        width += advances[q];
+        if (!(flagsAt[q + 1] & Space) && (flagsAt[q] & Space || flagsAt[q + 1] & BreakBefore)) {
+            last = {q + 1, width};
+            lastFrom = q + 1;
+        }
     }
-    qsizetype to = last - sums;
-    const auto startsWord = [&](qsizetype q) {
-        return !(flagsAt[q] & Space) && ((flagsAt[q - 1] & Space) || (flagsAt[q] & BreakBefore));
-    };
-    while (to > pos && !startsWord(to))
-        --to;
-    return std::max(to, pos);
+    for (; lastFrom < last.end; ++lastFrom)
+        last.width += advances[lastFrom];
+    return last;
 }
 
 TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
@@ -930,6 +944,7 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
     qsizetype itemEnd = itemEndAfter(pos);
     qsizetype anywhereEnd = -1; // where breaking anywhere ends the row, while in the first word
     bool found = false;
+    bool skipped = false; // words that surely fit were looked for
     while (pos < m_length) {
         if (!ensure(pos))
             return {};
@@ -938,19 +953,20 @@ TextRowBreaker::RowEnd TextRowBreaker::layOutRow(qsizetype from, bool anywhere)
         bearing = bearingNotFound;
         if (has(pos, Complex))
             return {};
-        if (m_fastPaths && !anywhere && pendingLength == 0 && (lineLength > 0 || spaceLength > 0)
-            && !has(pos, Space)) {
+        if (m_fastPaths && !anywhere && !skipped && pendingLength == 0
+            && (lineLength > 0 || spaceLength > 0) && !has(pos, Space)) {
             // The words that surely fit are added at once, as they would be one by one.
-            const qsizetype to = fittingWordsEnd(from, pos);
-            if (to > pos) {
-                qsizetype spaces = to;
+            skipped = true;
+            const Fitting fitting = fittingWords(pos, lineWidth + spaceWidth);
+            if (fitting.end > pos) {
+                qsizetype spaces = fitting.end;
+                spaceWidth = 0;
                 while (has(spaces - 1, Space))
-                    --spaces;
+                    spaceWidth += m_advances[size_t(--spaces - m_base)];
                 lineLength = spaces - from;
-                lineWidth = widthOf(from, spaces);
-                spaceLength = to - spaces;
-                spaceWidth = widthOf(spaces, to);
-                pos = to;
+                lineWidth = fitting.width - spaceWidth;
+                spaceLength = fitting.end - spaces;
+                pos = fitting.end;
                 continue;
             }
         }

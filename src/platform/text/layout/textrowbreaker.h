@@ -128,14 +128,15 @@ private:
     bool joinable(qsizetype position);
     bool startsGroup(qsizetype position);
     RowEnd layOutRow(qsizetype from, bool anywhere);
-    // Where the row from `from`, at the start of a word at `pos` after others, surely goes on:
-    // the start of a later word such that every word before it fits whatever the bearings, found
-    // from the sums of the advances instead of word by word; `pos` where there is none.
-    qsizetype fittingWordsEnd(qsizetype from, qsizetype pos);
-    qint64 widthOf(qsizetype from, qsizetype to) const
+    // The words from `pos` on that the row surely holds whatever the bearings, added at once:
+    // the start of the word after them and the row's width there, from `width` at `pos`; `pos`
+    // where there is none.
+    struct Fitting
     {
-        return m_sums[size_t(to - m_base)] - m_sums[size_t(from - m_base)];
-    }
+        qsizetype end;
+        qint64 width;
+    };
+    Fitting fittingWords(qsizetype pos, qint64 width) const;
     qsizetype itemEndAfter(qsizetype position);
     qsizetype itemStartOf(qsizetype position) const;
     // The first of the runs measured that starts after `position`.
@@ -217,13 +218,6 @@ private:
     QString m_text;
     std::vector<quint8> m_flags;
     std::vector<qint32> m_advances;
-    // The advances summed from m_summedFrom: m_sums[i] - m_sums[j] is the width of [j, i), up to
-    // m_summedTo (-1: none summed); the characters summed that are not simple or have a negative
-    // advance, in order, where the sums do not tell whether words fit.
-    std::vector<qint64> m_sums;
-    qsizetype m_summedFrom = 0;
-    qsizetype m_summedTo = -1;
-    std::vector<qsizetype> m_irregular;
     // The script of the run each character is shaped in, a byte each.
     static_assert(QChar::ScriptCount <= 256);
     std::vector<quint8> m_scripts;
