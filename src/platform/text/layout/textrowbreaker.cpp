@@ -630,41 +630,46 @@ qsizetype TextRowBreaker::measureGroup(qsizetype p, qsizetype published)
             break;
     }
     const QStringView text = QStringView(m_text).sliced(start - m_base, end - start);
-    const TextRowClusters::Group &group = m_clusters.group(m_script, text);
-    if (!group.valid)
-        return -1;
     // The character before was measured beside the first letter, not beside its cluster; before
     // `published` it belongs to rows already broken (measuring never parts it from a group but
     // at the start of a row).
     const qsizetype before = start - 1;
     const bool hasBefore = start > m_base && !has(start, ItemStart) && !has(before, Complex);
     const bool fixBefore = hasBefore && before >= published;
+    if (hasBefore && (has(before, Joined) || (fixBefore && before < m_roundedUntil)))
+        return -1;
+    // And the character after, beside its last cluster.
+    char16_t next = TextRowClusters::noNeighbour;
+    qint32 nextAdvance = 0;
+    if (end < m_length && reach(end) && end - m_itemStart < runLength && !has(end, Complex)) {
+        const QChar::Script own = scriptOf(at(end));
+        const Metrics &m = metrics(m_script, at(end));
+        if ((own == QChar::Script_Common || own == m_script) && m.simple) {
+            next = at(end);
+            nextAdvance = m.advance;
+        }
+    }
+    const TextRowClusters::Occurrence &occurrence = m_clusters.occurrence(
+        m_script, hasBefore ? at(before) : TextRowClusters::noNeighbour, text, next, nextAdvance);
+    const TextRowClusters::Group &group = occurrence.group;
+    if (!group.valid)
+        return -1;
     qint32 carry = 0;
     qint32 beforeAdvance = 0;
     if (hasBefore) {
-        if (has(before, Joined) || (fixBefore && before < m_roundedUntil))
-            return -1;
-        const TextRowClusters::Kerning k = m_clusters.before(m_script, at(before), text);
         const Kerning apart = kerning(m_script, at(before), at(start));
-        if (!k.valid || apart.first == notSimple)
+        if (!occurrence.before.valid || apart.first == notSimple)
             return -1;
-        beforeAdvance = m_advances[size_t(before - m_base)] - apart.first + k.first;
-        carry = k.second;
+        beforeAdvance = m_advances[size_t(before - m_base)] - apart.first + occurrence.before.first;
+        carry = occurrence.before.second;
     }
-    // And the character after, beside its last cluster.
     qint32 lastKerning = 0;
     qint32 nextCarry = 0;
-    if (end < m_length && reach(end) && end - m_itemStart < runLength && !has(end, Complex)) {
-        const char16_t next = at(end);
-        const QChar::Script own = scriptOf(next);
-        const Metrics &m = metrics(m_script, next);
-        if ((own == QChar::Script_Common || own == m_script) && m.simple) {
-            const TextRowClusters::Kerning k = m_clusters.after(m_script, text, next, m.advance);
-            if (!k.valid)
-                return -1;
-            lastKerning = k.first;
-            nextCarry = k.second;
-        }
+    if (next != TextRowClusters::noNeighbour) {
+        if (!occurrence.after.valid)
+            return -1;
+        lastKerning = occurrence.after.first;
+        nextCarry = occurrence.after.second;
     }
     // Only what comes from `p` on is measured here; `p` must start a cluster.
     qsizetype at = start;

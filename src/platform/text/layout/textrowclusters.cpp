@@ -205,6 +205,26 @@ TextRowClusters::Kerning TextRowClusters::after(QChar::Script script, QStringVie
     return *m_kerning.insert(key, k);
 }
 
+const TextRowClusters::Occurrence &TextRowClusters::occurrence(QChar::Script script,
+                                                               char16_t before, QStringView text,
+                                                               char16_t after, qint32 afterAdvance)
+{
+    static const Occurrence none;
+    if (text.size() > longestGroup)
+        return none;
+    const char16_t sides[] = {before, after};
+    const Key key = keyOf(script, text, QStringView(sides, 2));
+    if (auto it = m_occurrences.constFind(key); it != m_occurrences.cend())
+        return *it;
+    Occurrence o;
+    o.group = group(script, text);
+    if (o.group.valid && before != noNeighbour)
+        o.before = this->before(script, before, text);
+    if (o.group.valid && after != noNeighbour)
+        o.after = this->after(script, text, after, afterAdvance);
+    return *m_occurrences.insert(key, o);
+}
+
 qint32 TextRowClusters::rightBearing(QChar::Script script, QStringView cluster) const
 {
     return cluster.size() > longestGroup ? 0 : m_bearings.value(keyOf(script, cluster), 0);

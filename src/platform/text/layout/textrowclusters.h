@@ -39,13 +39,24 @@ public:
         qint32 second = 0;
     };
 
+    // A group as it stands in the text: its clusters, and what shaping it beside the characters
+    // before and after it changes, where there are such.
+    struct Occurrence
+    {
+        Group group;
+        Kerning before;
+        Kerning after;
+    };
+    // No character beside a group.
+    static constexpr char16_t noNeighbour = 0xFFFF;
+
     explicit TextRowClusters(const QFont &font);
 
-    // The group of letters of `script` alone.
-    const Group &group(QChar::Script script, QStringView text);
-    // `c` followed by the group; the group followed by `c`, whose advance alone is `cAdvance`.
-    Kerning before(QChar::Script script, char16_t c, QStringView text);
-    Kerning after(QChar::Script script, QStringView text, char16_t c, qint32 cAdvance);
+    // The group of letters `text` of `script` between `before` and `after`, whose advance alone
+    // is `afterAdvance`; either may be noNeighbour. Found in one look-up once met: a group
+    // stands at every few words of English.
+    const Occurrence &occurrence(QChar::Script script, char16_t before, QStringView text,
+                                 char16_t after, qint32 afterAdvance);
     // The right bearing of a cluster of a group met before.
     qint32 rightBearing(QChar::Script script, QStringView cluster) const;
 
@@ -70,11 +81,17 @@ private:
         }
     };
     static Key keyOf(QChar::Script script, QStringView first, QStringView second = {});
+    // The group of letters of `script` alone.
+    const Group &group(QChar::Script script, QStringView text);
+    // `c` followed by the group; the group followed by `c`, whose advance alone is `cAdvance`.
+    Kerning before(QChar::Script script, char16_t c, QStringView text);
+    Kerning after(QChar::Script script, QStringView text, char16_t c, qint32 cAdvance);
 
     QFont m_font;
     QHash<Key, Group> m_groups;
     QHash<Key, Kerning> m_kerning;
     QHash<Key, qint32> m_bearings; // by script and the cluster's characters
+    QHash<Key, Occurrence> m_occurrences; // by script, the group and the characters beside it
 };
 
 // A character of the script that text shaped with it starts with, or none for Common.
