@@ -844,13 +844,27 @@ qsizetype TextRowBreaker::glyphBeforeRun(qsizetype position)
     qsizetype index = position - 1 - before;
     qsizetype glyph = position + index;
     if (m_lastJoined >= before) {
-        // Each cluster that a ligature makes is one glyph.
-        for (qsizetype q = std::max(before + 1, m_base); q < position; ++q)
+        // Each cluster that a ligature makes is one glyph: the flags are counted eight at a time
+        // (a run holds thousands of characters).
+        const quint8 *flagsAt = m_flags.data() - m_base;
+        const auto joinedOfEight = [flagsAt](qsizetype q) {
+            static_assert(Joined == 64);
+            quint64 eight;
+            std::memcpy(&eight, flagsAt + q, 8);
+            return std::popcount(eight >> 6 & 0x0101010101010101ull);
+        };
+        qsizetype q = std::max(before + 1, m_base);
+        for (; m_fastPaths && q + 8 <= position; q += 8)
+            index -= joinedOfEight(q);
+        for (; q < position; ++q)
             index -= has(q, Joined) ? 1 : 0;
+        // The glyph at `index` of the next run: before it, `index` characters that start one.
         glyph = end;
-        qsizetype counted = -1;
-        for (qsizetype q = position; q < end; ++q) {
-            if (!has(q, Joined) && ++counted == index) {
+        q = position;
+        for (; m_fastPaths && q + 8 <= end && 8 - joinedOfEight(q) <= index; q += 8)
+            index -= 8 - joinedOfEight(q);
+        for (; q < end; ++q) {
+            if (!has(q, Joined) && index-- == 0) {
                 glyph = q;
                 break;
             }
