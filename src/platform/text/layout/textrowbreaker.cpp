@@ -404,8 +404,19 @@ void TextRowBreaker::findBreaks(qsizetype until)
                 if (i >= last)
                     break;
                 const quint8 f = flagsAt[i];
-                if (!(f & (Letter | Ideograph | Space)) || ((f & Digit) && (previous & Space)))
+                if (!(f & (Letter | Ideograph | Space)) || ((f & Digit) && (previous & Space))) {
+                    // A comma or a full stop between a letter and a space, as prose has at
+                    // every few words: no break before it, nor before the space.
+                    const char16_t c = m_text.at(i).unicode();
+                    if (m_fastPaths && (c == u',' || c == u'.')
+                        && (previous & (Letter | Digit)) == Letter && i + 1 < last
+                        && (flagsAt[i + 1] & Space)) {
+                        flagsAt[i] = quint8(f & ~BreakBefore);
+                        previous = f;
+                        continue;
+                    }
                     break;
+                }
                 const bool breaks = !(f & Space) && ((previous | f) & (Space | Ideograph));
                 flagsAt[i] = quint8((f & ~BreakBefore) | (breaks ? BreakBefore : 0));
                 previous = f;
