@@ -73,16 +73,21 @@ Kind kindOf(char16_t c)
     return kinds[c];
 }
 
-// The script a character is shaped under, Common for those shaped with any.
+// The script a character is shaped under, Common for those shaped with any; looked up for every
+// character of a run met, so found in a table.
 QChar::Script scriptOf(char16_t c)
 {
-    if (c < 0x80)
-        return (c | 0x20) >= u'a' && (c | 0x20) <= u'z' ? QChar::Script_Latin
-                                                        : QChar::Script_Common;
-    if (c >= 0x4E00 && c <= 0x9FFF)
-        return QChar::Script_Han;
-    const QChar::Script script = QChar(c).script();
-    return script <= QChar::Script_Common ? QChar::Script_Common : script;
+    static const std::array<quint8, 0x10000> scripts = [] {
+        std::array<quint8, 0x10000> table{};
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            // (Ideographs are Han wherever Qt's tables may not yet know them.)
+            const QChar::Script script
+                = u >= 0x4E00 && u <= 0x9FFF ? QChar::Script_Han : QChar(char16_t(u)).script();
+            table[u] = quint8(script <= QChar::Script_Common ? QChar::Script_Common : script);
+        }
+        return table;
+    }();
+    return QChar::Script(scripts[c]);
 }
 
 bool isTrivial(Kind kind)
