@@ -832,6 +832,9 @@ std::vector<qsizetype>::const_iterator TextRowBreaker::itemStartAfter(qsizetype 
     const auto begin = m_itemStarts.cbegin();
     const auto end = m_itemStarts.cend();
     auto after = begin + qsizetype(std::min(m_itemCursor, m_itemStarts.size()));
+    // A row's start lies a little behind the runs looked at last, for the glyph before a run.
+    for (int i = 0; i < 8 && after != begin && *(after - 1) > position; ++i)
+        --after;
     if (after == begin || *(after - 1) <= position) {
         for (int i = 0; i < 8 && after != end && *after <= position; ++i)
             ++after;
