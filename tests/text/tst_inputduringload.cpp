@@ -52,6 +52,7 @@ class TestInputDuringLoad : public QObject
 
 private slots:
     void clickDuringALoad();
+    void clickRightAfterTheReturn();
 };
 
 void TestInputDuringLoad::clickDuringALoad()
@@ -96,6 +97,48 @@ void TestInputDuringLoad::clickDuringALoad()
     Modal::click(form->Button2);
     QVERIFY(clicked);
     // The click opens the save dialog, after the load.
+    QTRY_VERIFY(loadedWhenSaving >= 0);
+    QCOMPARE(loadedWhenSaving, form->Memo1->store().size());
+    QVERIFY(loadedWhenSaving > text.size() / 2);
+}
+
+void TestInputDuringLoad::clickRightAfterTheReturn()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    const QByteArray text = longText();
+    QVERIFY(writeFile(path, text));
+    TL4_5_Tulimov_Form1 *form = Modal::freshMainForm();
+    QWidget *save = form->Button4;
+    const QPoint onSave = save->mapToGlobal(save->rect().center());
+
+    qsizetype loadedWhenSaving = -1;
+    const auto openDialog = [] {
+        return qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    };
+    Modal::when(
+        [&] { return openDialog() && openDialog()->isVisible(); },
+        [&] {
+            QFileDialog *dialog = openDialog();
+            QVERIFY(Modal::activate(dialog));
+            // Clear of the save button.
+            dialog->move(form->geometry().right() - dialog->width(), form->y());
+            QTRY_VERIFY(!dialog->frameGeometry().contains(onSave));
+            Modal::whenOpen([&](QWidget *saving) {
+                loadedWhenSaving = form->Memo1->store().size();
+                FileDialogDriver::cancel(FileDialogDriver::fileDialog(saving));
+            });
+            FileDialogDriver::putName(dialog, path);
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            // Enter, then at once a click on the save button: both queued before the
+            // program handles either.
+            QVERIFY(xInput({"key", "Return"}));
+            QVERIFY(xInput({"click", QString::number(onSave.x()), QString::number(onSave.y())}));
+        });
+    Modal::click(form->Button2);
     QTRY_VERIFY(loadedWhenSaving >= 0);
     QCOMPARE(loadedWhenSaving, form->Memo1->store().size());
     QVERIFY(loadedWhenSaving > text.size() / 2);

@@ -3,6 +3,7 @@
 
 #include "dialogs/calculatorwindow.h"
 #include "dialogs/dialogowner.h"
+#include "dialogs/heldinput.h"
 #include "sysutils/formatsettings.h"
 
 TCalculatorDialog::TCalculatorDialog(QObject *owner)
@@ -13,6 +14,7 @@ bool TCalculatorDialog::Execute()
 {
     CalculatorWindow window(Title, Value, Memory, FormatSettings.DecimalSeparator, Precision,
                             DialogOwner(this));
+    const HeldInput held(window);
     if (window.exec() != QDialog::Accepted)
         return false;
     Value = window.value();

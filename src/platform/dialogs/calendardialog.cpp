@@ -3,6 +3,7 @@
 
 #include "dialogs/calendarwindow.h"
 #include "dialogs/dialogowner.h"
+#include "dialogs/heldinput.h"
 
 TCalendarDialog::TCalendarDialog(QObject *owner)
     : QObject(owner)
@@ -14,6 +15,7 @@ bool TCalendarDialog::Execute()
 {
     CalendarWindow window(Title, DateTimeToQDate(Date), OKCaption, CancelCaption,
                           DialogOwner(this));
+    const HeldInput held(window);
     if (window.exec() != QDialog::Accepted)
         return false;
     Date = QDateToDateTime(window.chosenDate());

@@ -3,6 +3,7 @@
 
 #include "dialogs/colorgridaccessible.h"
 #include "dialogs/dialogowner.h"
+#include "dialogs/heldinput.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -85,6 +86,7 @@ bool TColorDialog::Execute()
     makeColorGridsAccessible(&dialog);
     const QColor initial = ColorToQColor(Color, dialog.palette());
     dialog.setCurrentColor(initial.isValid() ? initial : QColor(Qt::black));
+    const HeldInput held(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     Color = QColorToColor(dialog.selectedColor());

@@ -3,6 +3,7 @@
 
 #include "dialogs/dialogoffscreen.h"
 #include "dialogs/dialogowner.h"
+#include "dialogs/heldinput.h"
 #include "dialogs/nameiconprovider.h"
 #include "dialogs/qtdialogparts.h"
 #include "dialogs/windowleaving.h"
@@ -157,6 +158,7 @@ bool TOpenDialog::Execute()
     });
 
     prepareDialog(dialog);
+    const HeldInput held(dialog);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     // What the command goes on to do may take a while: the dialog goes first.
     takeOffScreen(dialog, dialog.leaving());

@@ -3,6 +3,7 @@
 
 #include "dialogs/dialogowner.h"
 #include "dialogs/fontwindow.h"
+#include "dialogs/heldinput.h"
 
 TFontDialog::TFontDialog(QObject *owner)
     : QObject(owner)
@@ -12,6 +13,7 @@ bool TFontDialog::Execute()
 {
     FontWindow dialog(DialogOwner(this));
     dialog.setDescription(Font);
+    const HeldInput held(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     Font = dialog.description();
