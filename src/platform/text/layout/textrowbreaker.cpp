@@ -381,7 +381,7 @@ void TextRowBreaker::findBreaks(qsizetype until)
                 // pair rule: the rule below, on all eight at once.
                 constexpr quint64 each = 0x0101010101010101ull;
                 while (eightAtATime && i + 8 <= last) {
-                    quint64 eight, left;
+                    quint64 eight;
                     std::memcpy(&eight, flagsAt + i, 8);
                     // Mostly: letters and digits after one, with no break between any of them.
                     if ((eight & each * Letter) == each * Letter
@@ -392,7 +392,9 @@ void TextRowBreaker::findBreaks(qsizetype until)
                         previous = Letter;
                         continue;
                     }
-                    std::memcpy(&left, flagsAt + i - 1, 8);
+                    // (Made from the lanes, not read: bytes just written cannot be read back
+                    // at another offset without waiting for the write.)
+                    const quint64 left = eight << 8 | previous;
                     // A lane of none of the kinds (a zero byte among them), or a digit after a
                     // space.
                     const quint64 lanes = eight & each * (Letter | Ideograph | Space);
