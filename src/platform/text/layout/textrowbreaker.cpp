@@ -194,7 +194,7 @@ const TextRowBreaker::Metrics &TextRowBreaker::metrics(QChar::Script script, cha
     const quint32 key = quint32(script) << 16 | c;
     // The characters lately met are found again without a hash.
     RecentMetrics &recent = m_recentMetrics[(key * 2654435761u) >> 22];
-    if (recent.key == key)
+    if (m_fastPaths && recent.key == key)
         return recent.metrics;
     recent.key = key;
     auto it = m_metrics.constFind(key);
@@ -224,7 +224,7 @@ TextRowBreaker::Kerning TextRowBreaker::kerning(QChar::Script script, char16_t c
 {
     const quint64 key = quint64(script) << 32 | quint64(c) << 16 | next;
     RecentKerning &recent = m_recentKerning[size_t((key * 0x9E3779B97F4A7C15ull) >> 52)];
-    if (recent.key == key)
+    if (m_fastPaths && recent.key == key)
         return recent.kerning;
     recent.key = key;
     auto it = m_pairs.constFind(key);
@@ -254,7 +254,7 @@ const TextRowBreaker::Step &TextRowBreaker::stepOf(QChar::Script script, char16_
 {
     const quint64 key = quint64(script) << 32 | quint64(c) << 16 | next;
     Step &step = m_steps[size_t((key * 0x9E3779B97F4A7C15ull) >> 52)];
-    if (step.key == key)
+    if (m_fastPaths && step.key == key)
         return step;
     step.key = key;
     const Metrics &m = metrics(script, c);
@@ -565,7 +565,8 @@ void TextRowBreaker::measure(qsizetype from, qsizetype to)
         if (sameRun) {
             const quint64 key = quint64(m_script) << 32 | quint64(c) << 16 | at(p + 1);
             const Step &slot = m_steps[size_t((key * 0x9E3779B97F4A7C15ull) >> 52)];
-            const Step &step = slot.key == key ? slot : stepOf(m_script, c, at(p + 1));
+            const Step &step
+                = m_fastPaths && slot.key == key ? slot : stepOf(m_script, c, at(p + 1));
             if (step.kind == Step::Ligature) {
                 const qsizetype after = measureGroup(p, published);
                 if (after > p) {

@@ -40,7 +40,9 @@ public:
     using TextSource = std::function<QString(qsizetype from, qsizetype to)>;
 
     // Without `fastPaths`, every character takes the plain way: no eight at a time, no dense
-    // tables of the pairs met; the rows are the same, which the tests compare.
+    // tables of the pairs met, and the characters and pairs lately met are looked up where all
+    // that was measured is kept, not in the small caches in front of it; the rows are the same,
+    // which the tests compare.
     TextRowBreaker(const QFont &font, qreal width, bool fastPaths = true);
 
     bool matches(const QFont &font, qreal width) const;
