@@ -101,7 +101,7 @@ HeldInput::HeldInput(QDialog &dialog)
 {
     // Answered, the dialog has hidden itself and its loop is about to end, while the rest of what
     // the window system has queued is still to be handled in that loop.
-    QObject::connect(&dialog, &QDialog::finished, &dialog, [this] {
+    m_answered = QObject::connect(&dialog, &QDialog::finished, &dialog, [this] {
         if (m_holding)
             return; // answered twice, let go once
         m_holding = true;
@@ -111,6 +111,7 @@ HeldInput::HeldInput(QDialog &dialog)
 
 HeldInput::~HeldInput()
 {
+    QObject::disconnect(m_answered);
     // Posted once the dialog's loop is over, this is handled where the program next takes
     // events: after the command, back in the event loop, or in a box the command shows.
     if (m_holding)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QMetaObject>
+
 class QDialog;
 
 // Holds the user's input (mouse, wheel, keys) from the moment `dialog` is answered until the
@@ -27,4 +29,6 @@ public:
 
 private:
     bool m_holding = false;
+    // To the dialog's answer; let go with the guard, whose dialog may outlive it.
+    QMetaObject::Connection m_answered;
 };

@@ -8,7 +8,7 @@ class QWidget;
 // A window the program is about to hide, with the frame the window system put around it. Hidden,
 // a window leaves the screen at once where the program's own requests take it off; on an X
 // server a window manager takes its frame down in its own time after that, and whatever the
-// program repaints under the frame meanwhile stays covered. Each system's
+// program repaints under the frame meanwhile stays covered. One source per system
 // (windowleaving_posix.cpp, windowleaving_windows.cpp).
 //
 //   const WindowLeaving leaving(dialog);  // while it is still shown
