@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Input given while a command runs is handled after it, as the main loop promises: a click on a
-// button while a text loads through the open dialog opens that button's dialog once the text is
-// in, wherever the open dialog lay. Runs on a virtual X server of its own
-// (tests/support/with-xserver), where the click comes from the X server as a mouse's does.
+// button while a text loads through the open dialog, or right behind the key that answers it,
+// opens that button's dialog once the text is in, wherever the open dialog lay. Runs on a virtual X
+// server of its own (tests/support/with-xserver), where the click comes from the X server as a
+// mouse's does.
 #include "filedialogdriver.h"
 #include "files.h"
 #include "modal.h"
@@ -51,12 +52,24 @@ class TestInputDuringLoad : public QObject
     Q_OBJECT
 
 private slots:
+    void clickDuringALoad_data();
     void clickDuringALoad();
-    void clickRightAfterTheReturn();
 };
+
+void TestInputDuringLoad::clickDuringALoad_data()
+{
+    QTest::addColumn<bool>("behindTheReturn");
+    // Once the dialog has gone and before the text is in, the user clicks the save button,
+    // over which the dialog lay, as it may on a small screen.
+    QTest::newRow("once the dialog is gone") << false;
+    // Enter, then at once a click on the save button, clear of the dialog: both queued before
+    // the program handles either.
+    QTest::newRow("right behind the Return") << true;
+}
 
 void TestInputDuringLoad::clickDuringALoad()
 {
+    QFETCH(bool, behindTheReturn);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("long.txt"));
@@ -65,6 +78,7 @@ void TestInputDuringLoad::clickDuringALoad()
     TL4_5_Tulimov_Form1 *form = Modal::freshMainForm();
     QWidget *save = form->Button4;
     const QPoint onSave = save->mapToGlobal(save->rect().center());
+    const QStringList click{"click", QString::number(onSave.x()), QString::number(onSave.y())};
 
     bool clicked = false;
     qsizetype loadedWhenSaving = -1;
@@ -75,15 +89,15 @@ void TestInputDuringLoad::clickDuringALoad()
                 [&] {
                     QFileDialog *dialog = openDialog();
                     QVERIFY(Modal::activate(dialog));
-                    // The open dialog over the save button, as it may lie on a small screen.
-                    dialog->move(onSave - dialog->rect().center());
-                    QTRY_VERIFY(dialog->frameGeometry().contains(onSave));
-                    // Once the dialog has gone and before the text is in, the user clicks the
-                    // save button.
-                    connect(dialog, &QObject::destroyed, this, [&] {
-                        clicked = xInput(
-                            {"click", QString::number(onSave.x()), QString::number(onSave.y())});
-                    });
+                    if (behindTheReturn) {
+                        dialog->move(form->geometry().right() - dialog->width(), form->y());
+                        QTRY_VERIFY(!dialog->frameGeometry().contains(onSave));
+                    } else {
+                        dialog->move(onSave - dialog->rect().center());
+                        QTRY_VERIFY(dialog->frameGeometry().contains(onSave));
+                        connect(dialog, &QObject::destroyed, this,
+                                [&] { clicked = xInput(click); });
+                    }
                     Modal::whenOpen([&](QWidget *saving) {
                         loadedWhenSaving = form->Memo1->store().size();
                         FileDialogDriver::cancel(FileDialogDriver::fileDialog(saving));
@@ -92,53 +106,18 @@ void TestInputDuringLoad::clickDuringALoad()
                     // while they are open; Enter comes from the keyboard, with the window
                     // system's other input.
                     FileDialogDriver::putName(dialog, path);
+                    if (behindTheReturn) {
+                        if (QWidget *popup = QApplication::activePopupWidget())
+                            popup->close();
+                        QTRY_VERIFY(!QApplication::activePopupWidget());
+                    }
                     QVERIFY(xInput({"key", "Return"}));
+                    if (behindTheReturn)
+                        clicked = xInput(click);
                 });
     Modal::click(form->Button2);
     QVERIFY(clicked);
     // The click opens the save dialog, after the load.
-    QTRY_VERIFY(loadedWhenSaving >= 0);
-    QCOMPARE(loadedWhenSaving, form->Memo1->store().size());
-    QVERIFY(loadedWhenSaving > text.size() / 2);
-}
-
-void TestInputDuringLoad::clickRightAfterTheReturn()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("long.txt"));
-    const QByteArray text = longText();
-    QVERIFY(writeFile(path, text));
-    TL4_5_Tulimov_Form1 *form = Modal::freshMainForm();
-    QWidget *save = form->Button4;
-    const QPoint onSave = save->mapToGlobal(save->rect().center());
-
-    qsizetype loadedWhenSaving = -1;
-    const auto openDialog = [] {
-        return qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    };
-    Modal::when(
-        [&] { return openDialog() && openDialog()->isVisible(); },
-        [&] {
-            QFileDialog *dialog = openDialog();
-            QVERIFY(Modal::activate(dialog));
-            // Clear of the save button.
-            dialog->move(form->geometry().right() - dialog->width(), form->y());
-            QTRY_VERIFY(!dialog->frameGeometry().contains(onSave));
-            Modal::whenOpen([&](QWidget *saving) {
-                loadedWhenSaving = form->Memo1->store().size();
-                FileDialogDriver::cancel(FileDialogDriver::fileDialog(saving));
-            });
-            FileDialogDriver::putName(dialog, path);
-            if (QWidget *popup = QApplication::activePopupWidget())
-                popup->close();
-            QTRY_VERIFY(!QApplication::activePopupWidget());
-            // Enter, then at once a click on the save button: both queued before the
-            // program handles either.
-            QVERIFY(xInput({"key", "Return"}));
-            QVERIFY(xInput({"click", QString::number(onSave.x()), QString::number(onSave.y())}));
-        });
-    Modal::click(form->Button2);
     QTRY_VERIFY(loadedWhenSaving >= 0);
     QCOMPARE(loadedWhenSaving, form->Memo1->store().size());
     QVERIFY(loadedWhenSaving > text.size() / 2);
